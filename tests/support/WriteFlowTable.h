@@ -380,6 +380,21 @@ private:
         return flow;
     }
 
+    // Presses, loses the answer, changes the form where asked and presses again; false where the
+    // row has a flow and the first press's is gone.
+    bool pressLoseAnswerAndPressAgain(const testsupport::HeldReply& held, bool changed)
+    {
+        const QPointer<WriteFlow> first = pressAndLoseAnswer(held);
+        if (!first && m_row.flow) {
+            return false;
+        }
+        if (changed) {
+            changeForm();
+        }
+        press();
+        return true;
+    }
+
     // Presses the service received, each of requestsPerPress requests.
     int presses(const PairTurns& turns) const { return turns.count() / m_row.requestsPerPress; }
 
@@ -450,8 +465,7 @@ private:
         ASSERT_TRUE(screen);
         testsupport::HeldReply held(*m_stage.server, m_row.command, m_row.command2);
         PairTurns turns(*m_stage.server, m_row.command, m_row.command2);
-        ASSERT_TRUE(pressAndLoseAnswer(held) || !m_row.flow);
-        press();
+        ASSERT_TRUE(pressLoseAnswerAndPressAgain(held, false));
         testsupport::processEventsFor(200);
         EXPECT_EQ(held.count(), m_row.requestsPerPress)
             << "nothing more goes while the first is open";
@@ -467,10 +481,7 @@ private:
         ASSERT_TRUE(screen);
         testsupport::HeldReply held(*m_stage.server, m_row.command, m_row.command2);
         PairTurns turns(*m_stage.server, m_row.command, m_row.command2);
-        QPointer<WriteFlow> first = pressAndLoseAnswer(held);
-        ASSERT_TRUE(first || !m_row.flow);
-        changeForm();
-        press();
+        ASSERT_TRUE(pressLoseAnswerAndPressAgain(held, true));
         testsupport::processEventsFor(200);
         EXPECT_EQ(held.count(), m_row.requestsPerPress)
             << "nothing more goes while the first is open";
@@ -517,10 +528,7 @@ private:
         ASSERT_TRUE(screen);
         testsupport::HeldReply held(*m_stage.server, m_row.command, m_row.command2);
         PairTurns turns(*m_stage.server, m_row.command, m_row.command2);
-        QPointer<WriteFlow> first = pressAndLoseAnswer(held);
-        ASSERT_TRUE(first || !m_row.flow);
-        changeForm();
-        press();
+        ASSERT_TRUE(pressLoseAnswerAndPressAgain(held, true));
         QPointer<WriteFlow> second = flow();
         if (m_row.flow) {
             ASSERT_TRUE(second);

@@ -484,6 +484,74 @@ protected:
             "deleteButton");
     }
 
+    // A page of the terminal settings' tabs: its scene, the terminal type the tabs are opened
+    // for and the page's tab index.
+    struct SettingsTab {
+        const char* scene;
+        int type;
+        int index;
+    };
+
+    // The switches of the settings lists keep the position they were flipped to when no answer
+    // comes, until a load shows the service's state, and the list's loads wait for the open
+    // write: flipped again after a lost answer, a switch asks for the state it had before, the
+    // opposite wish, which goes once the first write has ended. A double click is two wishes.
+    static constexpr unsigned kSwitchKeepingNewState =
+        writeflowtable::ChangedAndPressedAgain | writeflowtable::LeftWhileWaiting;
+
+    // A settings list's switch, flipped; asksOn reads from a request whether it turns it on.
+    template <class Page>
+    Row settingsSwitchRow(const char* name, const SettingsTab& tab, int command, int command2,
+                          std::function<SlidingSwitch*()> theSwitch,
+                          std::function<bool(const QVariantMap&)> asksOn)
+    {
+        // The state the switch showed when its screen opened: the second flip asks for it.
+        auto wasOn = std::make_shared<bool>(false);
+        return {
+            .name = name,
+            .scene = tab.scene,
+            .command = command,
+            .command2 = command2,
+            .scenarios = kSwitchKeepingNewState,
+            .flowMadeOnPress = true,
+            .open =
+                [this, tab, theSwitch, wasOn] {
+                    TerminalSettingsTabsScreen* tabs = openSettingsTab<Page>(tab.type, tab.index);
+                    *wasOn = found(theSwitch(), "the switch")->status();
+                    return tabs;
+                },
+            .button = theSwitch,
+            .carriesChange = [wasOn, asksOn](const QVariantMap& c) { return asksOn(c) == *wasOn; },
+            .flow = [this] { return newestFlow(settingsPage<Page>()); },
+        };
+    }
+
+    // Whether a settings request turns on the limiter of that part of its context.
+    static std::function<bool(const QVariantMap&)> limiterOn(const char* part)
+    {
+        return [part](const QVariantMap& c) {
+            return c.value(part).toMap().value("limiter").toInt() != 0;
+        };
+    }
+
+    // The first row of a settings list deleted, slid open.
+    template <class Page>
+    Row settingsDeleteRow(const char* name, const SettingsTab& tab, int command, int command2)
+    {
+        return {
+            .name = name,
+            .scene = tab.scene,
+            .command = command,
+            .command2 = command2,
+            .scenarios = writeflowtable::kNoChange,
+            .flowMadeOnPress = true,
+            .open = [this, tab] { return openSettingsTab<Page>(tab.type, tab.index); },
+            .prepare = [this] { settingsPage<Page>()->openRow(0); },
+            .button = [this] { return rowDeleteButton<Page>(0); },
+            .flow = [this] { return newestFlow(settingsPage<Page>()); },
+        };
+    }
+
     // The terminal list's action button of that title for the first terminal that matches,
     // its section opened.
     static QWidget* terminalAction(MyTerminalsScreen* list,
@@ -757,6 +825,115 @@ protected:
         testsupport::nothingFound(QStringLiteral("an own activity"));
     }
 
+    // Whether a request carries the latest mark in that field, or anywhere in its context.
+    std::function<bool(const QVariantMap&)> markIn(const char* field)
+    {
+        return [this, field](const QVariantMap& c) { return marks.in(c.value(field)); };
+    }
+    std::function<bool(const QVariantMap&)> markInContext()
+    {
+        return [this](const QVariantMap& c) { return marks.inContext(c); };
+    }
+
+    // A row pressed by the compose screen's bar button, its text added to.
+    Row onComposeScreen(Row row)
+    {
+        row.button = [this] { return topAs<ComposeScreen>()->rightBtnItem(); };
+        row.change = [this] { typeAtEnd(topAs<ComposeScreen>()->contextView(), marks.next()); };
+        row.carriesChange = markInContext();
+        row.flow = [this] { return topAs<ComposeScreen>()->writeFlow(); };
+        return row;
+    }
+
+    // A row of an activity's form, its title added to.
+    template <class Form> Row onActivityForm(Row row)
+    {
+        row.button = [this] { return topAs<Form>()->rightBtnItem(); };
+        row.change = [this] {
+            typeAtEnd(activityTexts(topAs<Form>())->titleTextField(), marks.next());
+        };
+        row.carriesChange = markIn("title");
+        row.flow = [this] { return topAs<Form>()->flow(); };
+        return row;
+    }
+
+    // The teacher's activity list, loaded.
+    ActivityListScreen* openActivityList()
+    {
+        auto* list = push<ActivityListScreen>("ActivityCenterSB", "ActivityCenterViewController");
+        waitUntil([list] { return !list->modelFrames().isEmpty(); });
+        return list;
+    }
+
+    // A row of the parent's leave form, its reason added to.
+    Row onParentLeaveForm(Row row)
+    {
+        row.button = [this] { return topAs<ParentLeaveFormScreen>()->rightBtnItem(); };
+        row.change = [this] {
+            typeAtEnd(topAs<ParentLeaveFormScreen>()->jdTextView(), marks.next());
+        };
+        row.carriesChange = markIn("remark");
+        row.flow = [this] { return topAs<ParentLeaveFormScreen>()->writeFlow(); };
+        return row;
+    }
+
+    // A row of the new password form as setUp opens it, both fields typed, and typed anew
+    // for the change.
+    Row onNewPasswordForm(Row row, std::function<void(NewPasswordScreen*)> setUp)
+    {
+        row.open = [this, setUp] {
+            auto* password =
+                push<NewPasswordScreen>("Main", "InputPasswordViewController", {}, setUp);
+            testsupport::tapAndType(password->passwordLabel(), QStringLiteral("abc123"));
+            testsupport::tapAndType(password->confirmPasswordLabel(), QStringLiteral("abc123"));
+            return password;
+        };
+        row.button = [this] { return topAs<NewPasswordScreen>()->confirmBtn(); };
+        row.change = [this] {
+            const QString typed = marks.nextPassword();
+            testsupport::tapAndRetype(topAs<NewPasswordScreen>()->passwordLabel(), typed);
+            testsupport::tapAndRetype(topAs<NewPasswordScreen>()->confirmPasswordLabel(), typed);
+        };
+        row.carriesChange = markInContext();
+        row.flow = [this] { return newestFlow(topAs<NewPasswordScreen>()); };
+        return row;
+    }
+
+    // The parent's terminal list, loaded.
+    MyTerminalsScreen* openTerminalList()
+    {
+        auto* list = push<MyTerminalsScreen>("Setting", "CGSetting_TerminalVC");
+        waitUntil([list] { return !list->kit()->isLoading(); });
+        return list;
+    }
+
+    // The parent's cared-for children, loaded.
+    CaredChildrenScreen* openCaredChildren()
+    {
+        auto* people = push<CaredChildrenScreen>("Setting", "CGSetting_MyAttentionPeopleVC");
+        waitUntil([people] { return !people->dataSource().isEmpty(); });
+        return people;
+    }
+
+    // The older card pages, loaded.
+    StudentCardPagesScreen* openCardPages()
+    {
+        auto* pages = push<StudentCardPagesScreen>("Setting", "MyTerminalMain");
+        waitUntil([pages] { return !pages->cards().isEmpty(); });
+        return pages;
+    }
+
+    // The partners of the parent's card, loaded.
+    WatchPartnerListScreen* openPartners()
+    {
+        logIn("parent", 1);
+        grantTerminalSettings();
+        auto* partners =
+            push<WatchPartnerListScreen>("Main", "CGPartnerListViewController", {{"imei", kCard}});
+        waitUntil([partners] { return partners->form()->isLoaded(); });
+        return partners;
+    }
+
     std::vector<Row> attendanceRows();
     std::vector<Row> growthRows();
     std::vector<Row> terminalRows();
@@ -798,7 +975,7 @@ std::vector<Row> WriteFlowTableTest::attendanceRows()
     std::vector<Row> table;
 
     // The parent's new leave note (16/3), its reason added to after the first press.
-    table.push_back({
+    table.push_back(onParentLeaveForm({
         .name = "parent's new leave note",
         .scene = "AskForLeaveBarSB/WriteAskForLeaveBarController",
         .command = 16,
@@ -817,14 +994,10 @@ std::vector<Row> WriteFlowTableTest::attendanceRows()
                                         QStringLiteral("发烧"));
                 return form;
             },
-        .button = [this] { return topAs<ParentLeaveFormScreen>()->rightBtnItem(); },
-        .change = [this] { typeAtEnd(topAs<ParentLeaveFormScreen>()->jdTextView(), marks.next()); },
-        .carriesChange = [this](const QVariantMap& c) { return marks.in(c.value("remark")); },
-        .flow = [this] { return topAs<ParentLeaveFormScreen>()->writeFlow(); },
-    });
+    }));
 
     // The parent's change of a waiting note (16/3), opened from the list's "修改".
-    table.push_back({
+    table.push_back(onParentLeaveForm({
         .name = "parent's leave note change",
         .scene = "AskForLeaveBarSB/WriteAskForLeaveBarController",
         .command = 16,
@@ -836,11 +1009,7 @@ std::vector<Row> WriteFlowTableTest::attendanceRows()
                 testsupport::tap(parentLeaveActions(list)->modifiButton());
                 return topAs<ParentLeaveFormScreen>();
             },
-        .button = [this] { return topAs<ParentLeaveFormScreen>()->rightBtnItem(); },
-        .change = [this] { typeAtEnd(topAs<ParentLeaveFormScreen>()->jdTextView(), marks.next()); },
-        .carriesChange = [this](const QVariantMap& c) { return marks.in(c.value("remark")); },
-        .flow = [this] { return topAs<ParentLeaveFormScreen>()->writeFlow(); },
-    });
+    }));
 
     // The parent's delete of a waiting note from the list (16/7).
     table.push_back({
@@ -890,7 +1059,7 @@ std::vector<Row> WriteFlowTableTest::attendanceRows()
         .button = [this] { return topAs<TeacherLeaveFormScreen>()->rightBtnItem(); },
         .change =
             [this] { typeAtEnd(topAs<TeacherLeaveFormScreen>()->jdTextView(), marks.next()); },
-        .carriesChange = [this](const QVariantMap& c) { return marks.in(c.value("remark")); },
+        .carriesChange = markIn("remark"),
         .flow = [this] { return topAs<TeacherLeaveFormScreen>()->writeFlow(); },
     });
 
@@ -935,7 +1104,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
     std::vector<Row> table;
 
     // The teacher's new activity (9/6), its title added to.
-    table.push_back({
+    table.push_back(onActivityForm<PublishActivityScreen>({
         .name = "new activity",
         .scene = "ActivityCenterSB/PublishActivityViewController",
         .command = 9,
@@ -963,18 +1132,10 @@ std::vector<Row> WriteFlowTableTest::growthRows()
             form->timePicked(QDateTime::currentDateTime().addSecs(3600));
             return form;
         },
-        .button = [this] { return topAs<PublishActivityScreen>()->rightBtnItem(); },
-        .change =
-            [this] {
-                typeAtEnd(activityTexts(topAs<PublishActivityScreen>())->titleTextField(),
-                          marks.next());
-            },
-        .carriesChange = [this](const QVariantMap& c) { return marks.in(c.value("title")); },
-        .flow = [this] { return topAs<PublishActivityScreen>()->flow(); },
-    });
+    }));
 
     // The teacher's change of an own activity under review (9/7), its title added to.
-    table.push_back({
+    table.push_back(onActivityForm<EditActivityScreen>({
         .name = "activity edit",
         .scene = "ActivityCenterSB/EditerActivityViewController",
         .command = 9,
@@ -982,9 +1143,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
         .scenarios = kForm,
         .open = [this]() -> ViewController* {
             logIn("teacher", 0);
-            auto* list =
-                push<ActivityListScreen>("ActivityCenterSB", "ActivityCenterViewController");
-            waitUntil([list] { return !list->modelFrames().isEmpty(); });
+            ActivityListScreen* list = openActivityList();
             int own = 0;
             for (const auto& frame : list->modelFrames()) {
                 if (frame->state().isOwn() && frame->state().status == 0) {
@@ -1001,15 +1160,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
             waitUntil([edit] { return edit->flow()->isLoaded(); });
             return edit;
         },
-        .button = [this] { return topAs<EditActivityScreen>()->rightBtnItem(); },
-        .change =
-            [this] {
-                typeAtEnd(activityTexts(topAs<EditActivityScreen>())->titleTextField(),
-                          marks.next());
-            },
-        .carriesChange = [this](const QVariantMap& c) { return marks.in(c.value("title")); },
-        .flow = [this] { return topAs<EditActivityScreen>()->flow(); },
-    });
+    }));
 
     // A teacher's own activity deleted from the list (9/3).
     table.push_back({
@@ -1021,10 +1172,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
         .open =
             [this] {
                 logIn("teacher", 0);
-                auto* list =
-                    push<ActivityListScreen>("ActivityCenterSB", "ActivityCenterViewController");
-                waitUntil([list] { return !list->modelFrames().isEmpty(); });
-                return list;
+                return openActivityList();
             },
         .prepare =
             [this] {
@@ -1084,7 +1232,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
             },
         .button = [this] { return activityCommentBar()->buttonView(); },
         .change = [this] { typeAtEnd(activityCommentBar()->textView(), marks.next()); },
-        .carriesChange = [this](const QVariantMap& c) { return marks.in(c.value("comment")); },
+        .carriesChange = markIn("comment"),
         .flow = [this] { return topAs<ActivityDetailScreen>()->commentFlow(); },
     });
 
@@ -1109,7 +1257,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
         .button = [this] { return commentBar<GrowthTimelineScreen>()->sendButton(); },
         .change =
             [this] { typeAtEnd(commentBar<GrowthTimelineScreen>()->textView(), marks.next()); },
-        .carriesChange = [this](const QVariantMap& c) { return marks.in(c.value("comment")); },
+        .carriesChange = markIn("comment"),
         .flow = [this] { return topAs<GrowthTimelineScreen>()->commentFlow(); },
     });
 
@@ -1202,7 +1350,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
             },
         .button = [this] { return commentBar<GrowthRecordScreen>()->sendButton(); },
         .change = [this] { typeAtEnd(commentBar<GrowthRecordScreen>()->textView(), marks.next()); },
-        .carriesChange = [this](const QVariantMap& c) { return marks.in(c.value("comment")); },
+        .carriesChange = markIn("comment"),
         .flow = [this] { return topAs<GrowthRecordScreen>()->commentFlow(); },
     });
 
@@ -1254,7 +1402,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
             },
         .button = [this] { return topAs<NewGrowthRecordScreen>()->rightBtnItem(); },
         .change = [this] { typeAtEnd(topAs<NewGrowthRecordScreen>()->textView(), marks.next()); },
-        .carriesChange = [this](const QVariantMap& c) { return marks.in(c.value("context")); },
+        .carriesChange = markIn("context"),
         .flow = [this] { return topAs<NewGrowthRecordScreen>()->flow(); },
     });
 
@@ -1313,9 +1461,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .open =
             [this] {
                 logIn("parent", 1);
-                auto* list = push<MyTerminalsScreen>("Setting", "CGSetting_TerminalVC");
-                waitUntil([list] { return !list->kit()->isLoading(); });
-                return list;
+                return openTerminalList();
             },
         .prepare =
             [this] {
@@ -1339,9 +1485,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .open =
             [this] {
                 logIn("parent", 1);
-                auto* list = push<MyTerminalsScreen>("Setting", "CGSetting_TerminalVC");
-                waitUntil([list] { return !list->kit()->isLoading(); });
-                return list;
+                return openTerminalList();
             },
         .prepare =
             [this] {
@@ -1386,9 +1530,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
                     reply.insert("allTerminalSelResult", rows);
                     return reply;
                 });
-                auto* list = push<MyTerminalsScreen>("Setting", "CGSetting_TerminalVC");
-                waitUntil([list] { return !list->kit()->isLoading(); });
-                return list;
+                return openTerminalList();
             },
         .prepare =
             [this] {
@@ -1421,10 +1563,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .open =
             [this] {
                 logIn("parent", 1);
-                auto* people =
-                    push<CaredChildrenScreen>("Setting", "CGSetting_MyAttentionPeopleVC");
-                waitUntil([people] { return !people->dataSource().isEmpty(); });
-                return people;
+                return openCaredChildren();
             },
         .prepare =
             [this] {
@@ -1480,9 +1619,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .open =
             [this] {
                 logIn("parent", 1);
-                auto* people =
-                    push<CaredChildrenScreen>("Setting", "CGSetting_MyAttentionPeopleVC");
-                waitUntil([people] { return !people->dataSource().isEmpty(); });
+                openCaredChildren();
                 auto* add = push<AddCaredChildScreen>("Setting", "CGSetting_addAttentionPeopleVC");
                 testsupport::tapAndType(add->nameField(), QStringLiteral("张小新"));
                 add->birthdayLabel()->setText("2010-03-15");
@@ -1494,7 +1631,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
                     testsupport::child<QWidget*>(topAs<AddCaredChildScreen>(), "doneFooter"));
             },
         .change = [this] { typeAtEnd(topAs<AddCaredChildScreen>()->nameField(), marks.next()); },
-        .carriesChange = [this](const QVariantMap& c) { return marks.inContext(c); },
+        .carriesChange = markInContext(),
         .flow = [this] { return topAs<AddCaredChildScreen>()->flow(); },
     });
 
@@ -1509,9 +1646,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .open =
             [this, sex] {
                 logIn("parent", 1);
-                auto* people =
-                    push<CaredChildrenScreen>("Setting", "CGSetting_MyAttentionPeopleVC");
-                waitUntil([people] { return !people->dataSource().isEmpty(); });
+                auto* people = openCaredChildren();
                 int row = 0;
                 for (int i = 0; i < people->dataSource().size(); ++i) {
                     if (people->dataSource().at(i).real_name == QStringLiteral("张小明")) {
@@ -1551,8 +1686,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .open =
             [this] {
                 logIn("parent", 1);
-                auto* pages = push<StudentCardPagesScreen>("Setting", "MyTerminalMain");
-                waitUntil([pages] { return !pages->cards().isEmpty(); });
+                auto* pages = openCardPages();
                 testsupport::tapAndRetype(pages->telField(0), QStringLiteral("13911112222"));
                 return pages;
             },
@@ -1567,7 +1701,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
                 testsupport::tapAndRetype(topAs<StudentCardPagesScreen>()->telField(0),
                                           marks.nextNumber());
             },
-        .carriesChange = [this](const QVariantMap& c) { return marks.inContext(c); },
+        .carriesChange = markInContext(),
         .flow = [this] { return ownFlows(topAs<StudentCardPagesScreen>()).value(0); },
     });
 
@@ -1581,9 +1715,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .open =
             [this] {
                 logIn("parent", 1);
-                auto* pages = push<StudentCardPagesScreen>("Setting", "MyTerminalMain");
-                waitUntil([pages] { return !pages->cards().isEmpty(); });
-                return pages;
+                return openCardPages();
             },
         .prepare =
             [this] {
@@ -1597,136 +1729,33 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .flow = [this] { return removalFlow(inStack<StudentCardPagesScreen>()); },
     });
 
-    // The switches of the settings lists keep the position they were flipped to when no answer
-    // comes, until a load shows the service's state, and the list's loads wait for the open
-    // write: flipped again after a lost answer, a switch asks for the state it had before, the
-    // opposite wish, which goes once the first write has ended. A double click is two wishes.
-    constexpr unsigned kSwitchKeepingNewState = ChangedAndPressedAgain | LeftWhileWaiting;
-    // The state a list's switch showed when its screen opened: the second flip asks for it.
-    auto wasOn = std::make_shared<bool>(false);
-
     // The card's silent periods: a period's switch (7/26) and its delete (7/26).
-    table.push_back({
-        .name = "silent period switch",
-        .scene = "LocationSetting/SilentSettingViewController",
-        .command = 7,
-        .command2 = 26,
-        .scenarios = kSwitchKeepingNewState,
-        .flowMadeOnPress = true,
-        .open =
-            [this, wasOn] {
-                TerminalSettingsTabsScreen* tabs = openSettingsTab<SilentPeriodsScreen>(1, 0);
-                *wasOn = rowSwitch<SilentPeriodsScreen>(0)->status();
-                return tabs;
-            },
-        .button = [this] { return rowSwitch<SilentPeriodsScreen>(0); },
-        .carriesChange =
-            [wasOn](const QVariantMap& c) {
-                return (c.value("mt_silence").toMap().value("limiter").toInt() != 0) == *wasOn;
-            },
-        .flow = [this] { return newestFlow(settingsPage<SilentPeriodsScreen>()); },
-    });
-    table.push_back({
-        .name = "silent period delete",
-        .scene = "LocationSetting/SilentSettingViewController",
-        .command = 7,
-        .command2 = 26,
-        .scenarios = kNoChange,
-        .flowMadeOnPress = true,
-        .open = [this] { return openSettingsTab<SilentPeriodsScreen>(1, 0); },
-        .prepare = [this] { settingsPage<SilentPeriodsScreen>()->openRow(0); },
-        .button = [this] { return rowDeleteButton<SilentPeriodsScreen>(0); },
-        .flow = [this] { return newestFlow(settingsPage<SilentPeriodsScreen>()); },
-    });
+    const SettingsTab silences{"LocationSetting/SilentSettingViewController", 1, 0};
+    table.push_back(settingsSwitchRow<SilentPeriodsScreen>(
+        "silent period switch", silences, 7, 26,
+        [this] { return rowSwitch<SilentPeriodsScreen>(0); }, limiterOn("mt_silence")));
+    table.push_back(
+        settingsDeleteRow<SilentPeriodsScreen>("silent period delete", silences, 7, 26));
 
     // The card's alarms: an alarm's switch (7/22), its delete (7/22), the whole list's switch
     // (7/34).
-    table.push_back({
-        .name = "alarm switch",
-        .scene = "LocationSetting/AlarmSettingViewController",
-        .command = 7,
-        .command2 = 22,
-        .scenarios = kSwitchKeepingNewState,
-        .flowMadeOnPress = true,
-        .open =
-            [this, wasOn] {
-                TerminalSettingsTabsScreen* tabs = openSettingsTab<AlarmListScreen>(1, 1);
-                *wasOn = rowSwitch<AlarmListScreen>(0)->status();
-                return tabs;
-            },
-        .button = [this] { return rowSwitch<AlarmListScreen>(0); },
-        .carriesChange =
-            [wasOn](const QVariantMap& c) {
-                return (c.value("mt_alarm").toMap().value("limiter").toInt() != 0) == *wasOn;
-            },
-        .flow = [this] { return newestFlow(settingsPage<AlarmListScreen>()); },
-    });
-    table.push_back({
-        .name = "alarm delete",
-        .scene = "LocationSetting/AlarmSettingViewController",
-        .command = 7,
-        .command2 = 22,
-        .scenarios = kNoChange,
-        .flowMadeOnPress = true,
-        .open = [this] { return openSettingsTab<AlarmListScreen>(1, 1); },
-        .prepare = [this] { settingsPage<AlarmListScreen>()->openRow(0); },
-        .button = [this] { return rowDeleteButton<AlarmListScreen>(0); },
-        .flow = [this] { return newestFlow(settingsPage<AlarmListScreen>()); },
-    });
-    table.push_back({
-        .name = "alarms' whole-list switch",
-        .scene = "LocationSetting/AlarmSettingViewController",
-        .command = 7,
-        .command2 = 34,
-        .scenarios = kSwitchKeepingNewState,
-        .flowMadeOnPress = true,
-        .open =
-            [this, wasOn] {
-                TerminalSettingsTabsScreen* tabs = openSettingsTab<AlarmListScreen>(1, 1);
-                *wasOn =
-                    found(settingsPage<AlarmListScreen>()->headerSwitch(), "the switch")->status();
-                return tabs;
-            },
-        .button = [this] { return settingsPage<AlarmListScreen>()->headerSwitch(); },
-        .carriesChange =
-            [wasOn](const QVariantMap& c) {
-                return (c.value("mt_status_alarm_silence").toMap().value("limiter").toInt() != 0) ==
-                       *wasOn;
-            },
-        .flow = [this] { return newestFlow(settingsPage<AlarmListScreen>()); },
-    });
+    const SettingsTab alarms{"LocationSetting/AlarmSettingViewController", 1, 1};
+    table.push_back(settingsSwitchRow<AlarmListScreen>(
+        "alarm switch", alarms, 7, 22, [this] { return rowSwitch<AlarmListScreen>(0); },
+        limiterOn("mt_alarm")));
+    table.push_back(settingsDeleteRow<AlarmListScreen>("alarm delete", alarms, 7, 22));
+    table.push_back(settingsSwitchRow<AlarmListScreen>(
+        "alarms' whole-list switch", alarms, 7, 34,
+        [this] { return settingsPage<AlarmListScreen>()->headerSwitch(); },
+        limiterOn("mt_status_alarm_silence")));
 
     // The shoes' drop alerts: a period's switch (7/56) and its delete (7/57).
-    table.push_back({
-        .name = "drop alert switch",
-        .scene = "LocationSetting/CGDropListViewController",
-        .command = 7,
-        .command2 = 56,
-        .scenarios = kSwitchKeepingNewState,
-        .flowMadeOnPress = true,
-        .open =
-            [this, wasOn] {
-                TerminalSettingsTabsScreen* tabs = openSettingsTab<DropAlertListScreen>(3, 2);
-                *wasOn = rowSwitch<DropAlertListScreen>(1)->status();
-                return tabs;
-            },
-        .button = [this] { return rowSwitch<DropAlertListScreen>(1); },
-        .carriesChange =
-            [wasOn](const QVariantMap& c) { return (c.value("is_open").toInt() != 0) == *wasOn; },
-        .flow = [this] { return newestFlow(settingsPage<DropAlertListScreen>()); },
-    });
-    table.push_back({
-        .name = "drop alert delete",
-        .scene = "LocationSetting/CGDropListViewController",
-        .command = 7,
-        .command2 = 57,
-        .scenarios = kNoChange,
-        .flowMadeOnPress = true,
-        .open = [this] { return openSettingsTab<DropAlertListScreen>(3, 2); },
-        .prepare = [this] { settingsPage<DropAlertListScreen>()->openRow(0); },
-        .button = [this] { return rowDeleteButton<DropAlertListScreen>(0); },
-        .flow = [this] { return newestFlow(settingsPage<DropAlertListScreen>()); },
-    });
+    const SettingsTab dropAlerts{"LocationSetting/CGDropListViewController", 3, 2};
+    table.push_back(settingsSwitchRow<DropAlertListScreen>(
+        "drop alert switch", dropAlerts, 7, 56,
+        [this] { return rowSwitch<DropAlertListScreen>(1); },
+        [](const QVariantMap& c) { return c.value("is_open").toInt() != 0; }));
+    table.push_back(settingsDeleteRow<DropAlertListScreen>("drop alert delete", dropAlerts, 7, 57));
 
     // The watch's reminder deleted from its list (7/62), its row slid open.
     table.push_back({
@@ -1791,7 +1820,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
                     settingsPage<TerminalBasicSettingsScreen>()->telTextField(),
                     marks.nextNumber());
             },
-        .carriesChange = [this](const QVariantMap& c) { return marks.inContext(c); },
+        .carriesChange = markInContext(),
         .flow = [this] { return newestFlow(settingsPage<TerminalBasicSettingsScreen>()); },
     });
 
@@ -1870,15 +1899,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .command = 7,
         .command2 = 66,
         .requestsPerPress = 3,
-        .open =
-            [this] {
-                logIn("parent", 1);
-                grantTerminalSettings();
-                auto* partners = push<WatchPartnerListScreen>("Main", "CGPartnerListViewController",
-                                                              {{"imei", kCard}});
-                waitUntil([partners] { return partners->form()->isLoaded(); });
-                return partners;
-            },
+        .open = [this] { return openPartners(); },
         .button = [this] { return topAs<WatchPartnerListScreen>()->rightBtnItem(); },
         .change =
             [this] {
@@ -1888,7 +1909,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
                                    "the partner's row");
                 testsupport::tapAndRetype(cell->telTF(), marks.nextNumber());
             },
-        .carriesChange = [this](const QVariantMap& c) { return marks.inContext(c); },
+        .carriesChange = markInContext(),
         .flow = [this] { return topAs<WatchPartnerListScreen>()->saveFlow(); },
     });
 
@@ -1900,15 +1921,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .command2 = 53,
         .scenarios = kNoChange,
         .flowMadeOnPress = true,
-        .open =
-            [this] {
-                logIn("parent", 1);
-                grantTerminalSettings();
-                auto* partners = push<WatchPartnerListScreen>("Main", "CGPartnerListViewController",
-                                                              {{"imei", kCard}});
-                waitUntil([partners] { return partners->form()->isLoaded(); });
-                return partners;
-            },
+        .open = [this] { return openPartners(); },
         .prepare = [this] { topAs<WatchPartnerListScreen>()->swipe().openRow(0); },
         .button = [this]() -> QWidget* {
             auto* cell = qobject_cast<SwipeActionCell*>(
@@ -1943,7 +1956,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
                         topAs<StudentCardPhoneListsScreen>()->tableView(), "phoneNOTextField"),
                     marks.nextNumber());
             },
-        .carriesChange = [this](const QVariantMap& c) { return marks.inContext(c); },
+        .carriesChange = markInContext(),
         .flow = [this] { return topAs<StudentCardPhoneListsScreen>()->saveFlow(); },
     });
 
@@ -2127,7 +2140,7 @@ std::vector<Row> WriteFlowTableTest::messageRows()
     std::vector<Row> table;
 
     // A new notice to class 101 written in the compose screen (10/4), its text added to.
-    table.push_back({
+    table.push_back(onComposeScreen({
         .name = "compose: new notice",
         .scene = "Notification/PublishViewController",
         .command = 10,
@@ -2148,14 +2161,10 @@ std::vector<Row> WriteFlowTableTest::messageRows()
                 testsupport::tapAndType(compose->contextView(), QStringLiteral("周五上午八点"));
                 return compose;
             },
-        .button = [this] { return topAs<ComposeScreen>()->rightBtnItem(); },
-        .change = [this] { typeAtEnd(topAs<ComposeScreen>()->contextView(), marks.next()); },
-        .carriesChange = [this](const QVariantMap& c) { return marks.inContext(c); },
-        .flow = [this] { return topAs<ComposeScreen>()->writeFlow(); },
-    });
+    }));
 
     // A notice of the teacher changed in the compose screen (10/5), its text added to.
-    table.push_back({
+    table.push_back(onComposeScreen({
         .name = "compose: notice change",
         .scene = "Notification/PublishViewController",
         .command = 10,
@@ -2171,11 +2180,7 @@ std::vector<Row> WriteFlowTableTest::messageRows()
                 writeflowtable::settle();
                 return compose;
             },
-        .button = [this] { return topAs<ComposeScreen>()->rightBtnItem(); },
-        .change = [this] { typeAtEnd(topAs<ComposeScreen>()->contextView(), marks.next()); },
-        .carriesChange = [this](const QVariantMap& c) { return marks.inContext(c); },
-        .flow = [this] { return topAs<ComposeScreen>()->writeFlow(); },
-    });
+    }));
 
     // A notice of the teacher changed in the older publisher (10/5), its text added to.
     table.push_back({
@@ -2196,7 +2201,7 @@ std::vector<Row> WriteFlowTableTest::messageRows()
             },
         .button = [this] { return topAs<NoticePublishScreen>()->rightBtnItem(); },
         .change = [this] { typeAtEnd(topAs<NoticePublishScreen>()->contentView(), marks.next()); },
-        .carriesChange = [this](const QVariantMap& c) { return marks.inContext(c); },
+        .carriesChange = markInContext(),
         .flow = [this] { return newestFlow(topAs<NoticePublishScreen>()); },
     });
 
@@ -2236,7 +2241,7 @@ std::vector<Row> WriteFlowTableTest::messageRows()
 
     // A new homework written in the compose screen from the homework list (5/5), its text added
     // to.
-    table.push_back({
+    table.push_back(onComposeScreen({
         .name = "compose: new homework",
         .scene = "Notification/PublishViewController",
         .command = 5,
@@ -2256,14 +2261,10 @@ std::vector<Row> WriteFlowTableTest::messageRows()
                 testsupport::tapAndType(compose->contextView(), QStringLiteral("抄写生字"));
                 return compose;
             },
-        .button = [this] { return topAs<ComposeScreen>()->rightBtnItem(); },
-        .change = [this] { typeAtEnd(topAs<ComposeScreen>()->contextView(), marks.next()); },
-        .carriesChange = [this](const QVariantMap& c) { return marks.inContext(c); },
-        .flow = [this] { return topAs<ComposeScreen>()->writeFlow(); },
-    });
+    }));
 
     // A homework of the teacher changed in the compose screen from the list's "编辑" (5/4).
-    table.push_back({
+    table.push_back(onComposeScreen({
         .name = "compose: homework change",
         .scene = "Notification/PublishViewController",
         .command = 5,
@@ -2281,11 +2282,7 @@ std::vector<Row> WriteFlowTableTest::messageRows()
                 writeflowtable::settle();
                 return compose;
             },
-        .button = [this] { return topAs<ComposeScreen>()->rightBtnItem(); },
-        .change = [this] { typeAtEnd(topAs<ComposeScreen>()->contextView(), marks.next()); },
-        .carriesChange = [this](const QVariantMap& c) { return marks.inContext(c); },
-        .flow = [this] { return topAs<ComposeScreen>()->writeFlow(); },
-    });
+    }));
 
     // A homework of the teacher deleted from the homework list (5/3), confirmed.
     table.push_back({
@@ -2344,7 +2341,7 @@ std::vector<Row> WriteFlowTableTest::messageRows()
             },
         .button = [this] { return topAs<HomeworkPublishScreen>()->rightBtnItem(); },
         .change = [this] { typeAtEnd(topAs<HomeworkPublishScreen>()->textView(), marks.next()); },
-        .carriesChange = [this](const QVariantMap& c) { return marks.inContext(c); },
+        .carriesChange = markInContext(),
         .flow = [this] { return topAs<HomeworkPublishScreen>()->writeFlow(); },
     });
     return table;
@@ -2376,7 +2373,7 @@ std::vector<Row> WriteFlowTableTest::appRows()
                 testsupport::tapAndRetype(topAs<ProfileScreen>()->userNameField(),
                                           QStringLiteral("wangli") + marks.next());
             },
-        .carriesChange = [this](const QVariantMap& c) { return marks.inContext(c); },
+        .carriesChange = markInContext(),
         .flow = [this] { return newestFlow(topAs<ProfileScreen>()); },
     });
 
@@ -2412,76 +2409,44 @@ std::vector<Row> WriteFlowTableTest::appRows()
                 testsupport::tapAndRetype(topAs<SetPasswordScreen>()->passwordField(), typed);
                 testsupport::tapAndRetype(topAs<SetPasswordScreen>()->repeatField(), typed);
             },
-        .carriesChange = [this](const QVariantMap& c) { return marks.inContext(c); },
+        .carriesChange = markInContext(),
         .flow = [this] { return newestFlow(topAs<SetPasswordScreen>()); },
     });
 
     // A new account's password after its phone number was checked (3/30), typed anew.
-    table.push_back({
-        .name = "registration password",
-        .scene = "Main/InputPasswordViewController",
-        .command = 3,
-        .command2 = 30,
-        .makesRecord = true,
-        .flowMadeOnPress = true,
-        // A number registers once: the account the first press made is the answer to the
-        // second, which would only be told that the number is taken; the user learns which
-        // password the account has.
-        .changeAnsweredByFirst = QStringLiteral("注册成功，之前提交的密码已生效"),
-        .open =
-            [this] {
-                auto* password = push<NewPasswordScreen>(
-                    "Main", "InputPasswordViewController", {}, [](NewPasswordScreen* screen) {
-                        screen->setInputPWDType(0);
-                        screen->setTelStr(QStringLiteral("13912345678"));
-                    });
-                testsupport::tapAndType(password->passwordLabel(), QStringLiteral("abc123"));
-                testsupport::tapAndType(password->confirmPasswordLabel(), QStringLiteral("abc123"));
-                return password;
-            },
-        .button = [this] { return topAs<NewPasswordScreen>()->confirmBtn(); },
-        .change =
-            [this] {
-                const QString typed = marks.nextPassword();
-                testsupport::tapAndRetype(topAs<NewPasswordScreen>()->passwordLabel(), typed);
-                testsupport::tapAndRetype(topAs<NewPasswordScreen>()->confirmPasswordLabel(),
-                                          typed);
-            },
-        .carriesChange = [this](const QVariantMap& c) { return marks.inContext(c); },
-        .flow = [this] { return newestFlow(topAs<NewPasswordScreen>()); },
-    });
+    table.push_back(onNewPasswordForm(
+        {
+            .name = "registration password",
+            .scene = "Main/InputPasswordViewController",
+            .command = 3,
+            .command2 = 30,
+            .makesRecord = true,
+            .flowMadeOnPress = true,
+            // A number registers once: the account the first press made is the answer to the
+            // second, which would only be told that the number is taken; the user learns which
+            // password the account has.
+            .changeAnsweredByFirst = QStringLiteral("注册成功，之前提交的密码已生效"),
+        },
+        [](NewPasswordScreen* screen) {
+            screen->setInputPWDType(0);
+            screen->setTelStr(QStringLiteral("13912345678"));
+        }));
 
     // A forgotten password set anew (3/7), typed anew.
-    table.push_back({
-        .name = "forgotten password",
-        .scene = "Main/InputPasswordViewController",
-        .command = 3,
-        .command2 = 7,
-        .flowMadeOnPress = true,
-        // The password sent before now logs in, not the one typed since.
-        .toldOverChange = QStringLiteral("之前提交的密码已生效"),
-        .open =
-            [this] {
-                auto* password = push<NewPasswordScreen>("Main", "InputPasswordViewController", {},
-                                                         [](NewPasswordScreen* screen) {
-                                                             screen->setInputPWDType(1);
-                                                             screen->setUid(1002);
-                                                         });
-                testsupport::tapAndType(password->passwordLabel(), QStringLiteral("abc123"));
-                testsupport::tapAndType(password->confirmPasswordLabel(), QStringLiteral("abc123"));
-                return password;
-            },
-        .button = [this] { return topAs<NewPasswordScreen>()->confirmBtn(); },
-        .change =
-            [this] {
-                const QString typed = marks.nextPassword();
-                testsupport::tapAndRetype(topAs<NewPasswordScreen>()->passwordLabel(), typed);
-                testsupport::tapAndRetype(topAs<NewPasswordScreen>()->confirmPasswordLabel(),
-                                          typed);
-            },
-        .carriesChange = [this](const QVariantMap& c) { return marks.inContext(c); },
-        .flow = [this] { return newestFlow(topAs<NewPasswordScreen>()); },
-    });
+    table.push_back(onNewPasswordForm(
+        {
+            .name = "forgotten password",
+            .scene = "Main/InputPasswordViewController",
+            .command = 3,
+            .command2 = 7,
+            .flowMadeOnPress = true,
+            // The password sent before now logs in, not the one typed since.
+            .toldOverChange = QStringLiteral("之前提交的密码已生效"),
+        },
+        [](NewPasswordScreen* screen) {
+            screen->setInputPWDType(1);
+            screen->setUid(1002);
+        }));
     return table;
 }
 
