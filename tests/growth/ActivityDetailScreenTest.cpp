@@ -568,7 +568,9 @@ TEST_F(ActivityDetailScreenTest, LikesReadBeforeAnUnlikeDoNotShowTheLikeAgain)
     vc->didClickLoveButton();
     ASSERT_TRUE(waitUntil([&] { return !vc->loveButton() && !vc->likeFlow()->isInFlight(); }))
         << "liked " << vc->loveButton() << ", in flight " << vc->likeFlow()->isInFlight()
-        << ", unlikes sent " << sent(9, 13).size() << ", reads held " << reads.held();
+        << ", unlikes sent " << sent(9, 13).size() << ", reads held " << reads.held()
+        << ", waiting " << vc->likeFlow()->isWaitingForEarlierWrite() << ", unknown "
+        << vc->likeFlow()->isLastOutcomeUnknown() << ", likes sent " << sent(9, 10).size();
     ASSERT_EQ(sent(9, 13).size(), 1);
     reads.release();
     ASSERT_TRUE(waitUntil([&] { return requestsIdle(); }));
