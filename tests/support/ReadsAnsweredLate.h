@@ -20,6 +20,9 @@ namespace testsupport
 class ReadsAnsweredLate
 {
 public:
+    // Fewer than the client's exchanges at once (8).
+    static constexpr int kMostHeld = 4;
+
     ReadsAnsweredLate(sandbox::SandboxServer& server, const QList<std::pair<int, int>>& pairs)
         : m_server(server)
     {
@@ -29,9 +32,12 @@ public:
             const auto state = m_state;
             server.setHandler(command, command2, [state, own](const QVariantMap& request) {
                 const QVariantMap reply = own(request);
-                if (state->holding.load()) {
-                    ++state->held;
+                // The client runs a bounded number of exchanges at once: holding as many would
+                // leave none for the write the test makes next, so only the first few are held.
+                if (state->holding.load() && state->held.fetch_add(1) < kMostHeld) {
                     holdUntil(state->release, 60000);
+                } else if (state->holding.load()) {
+                    --state->held;
                 }
                 return reply;
             });
