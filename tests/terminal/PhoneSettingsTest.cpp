@@ -300,6 +300,8 @@ TEST_F(PhoneSettingsTest, AnEditorOpenedWhileASaveOfItsListIsOpenShowsTheListOnl
     testsupport::processEventsFor(100);
     EXPECT_TRUE(white->form()->isLoading()) << "a list read while the save is open waits";
     EXPECT_TRUE(white->dataSource().isEmpty()) << "the list before the save is not shown";
+    EXPECT_FALSE(white->tableView()->viewport()->isEnabled())
+        << "nothing is typed into rows the list would overwrite";
     white->save();
     EXPECT_TRUE(alertShows(QStringLiteral("数据同步中...")));
     EXPECT_EQ(held.count(), 1) << "nothing is saved over the open save";
@@ -308,6 +310,7 @@ TEST_F(PhoneSettingsTest, AnEditorOpenedWhileASaveOfItsListIsOpenShowsTheListOnl
     held.release();
     ASSERT_TRUE(waitUntil([&] { return white->form()->isLoaded(); }));
     EXPECT_GE(contextsOf(7, 6).size(), 2) << "the list was read again";
+    EXPECT_TRUE(white->tableView()->viewport()->isEnabled());
     EXPECT_EQ(white->dataSource().at(2).phonename, QStringLiteral("W8A"));
     white->nameChanged(2, QStringLiteral("W8B"));
     white->phoneChanged(2, QStringLiteral("13800000002"));

@@ -224,6 +224,16 @@ void PhoneListEditorScreen::viewDidLoad()
     setHostRightItem(QStringLiteral("保存"), [this] { save(); });
     // After a failed load the list can be pulled down to load it again.
     m_kit->setLoadFirstPage([this] { form()->reload(); });
+    // Until the list has loaded (a save still open holds its read back) nothing can be typed
+    // into rows that the loaded list would then overwrite.
+    const auto takeInput = [this](bool take) {
+        if (QWidget* rows = tableView() ? tableView()->viewport() : nullptr) {
+            rows->setEnabled(take);
+        }
+    };
+    connect(form(), &SettingsForm::loadStarted, this, [takeInput] { takeInput(false); });
+    connect(form(), &SettingsForm::loadFinished, this, [takeInput](bool) { takeInput(true); });
+    takeInput(!form()->isLoading());
 }
 
 void PhoneListEditorScreen::loadList(const SettingsForm::Answer& answer,
