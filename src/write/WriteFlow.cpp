@@ -849,7 +849,7 @@ void WriteFlow::send(const UploadedPictures& pictures)
     m_sentSubject = m_press.subject;
     m_sentPrint = m_press.print;
     m_lateResult.reset();
-    m_lastOutcomeUnknown = false;
+    setLastOutcomeUnknown(false);
     m_sentAt = QDateTime::currentDateTime();
     if (m_onSending) {
         m_onSending();
@@ -920,7 +920,7 @@ bool WriteFlow::settleLate(quint64 serial, const QString& subject, const Print& 
         return false;
     }
     if (latest) {
-        m_lastOutcomeUnknown = false;
+        setLastOutcomeUnknown(false);
         if (m_inFlight) {
             // A press waits for this write's end: it decides then, knowing this answer.
             m_lateResult = result;
@@ -1009,7 +1009,7 @@ void WriteFlow::finish(const WriteResult& result, bool tellUnknown)
     if (m_createsRecord) {
         m_unsettled = leftOpen;
     }
-    m_lastOutcomeUnknown = leftOpen;
+    setLastOutcomeUnknown(leftOpen);
     // A press made while this write was on its way is the user's latest word: the form is not
     // closed under it. (While an answer is awaited in time the form is under the send's sign;
     // what it holds is compared with what was sent when the answer comes late, settleLate.)
@@ -1047,6 +1047,15 @@ void WriteFlow::finish(const WriteResult& result, bool tellUnknown)
     if (self) {
         self->startPending();
     }
+}
+
+void WriteFlow::setLastOutcomeUnknown(bool unknown)
+{
+    if (m_lastOutcomeUnknown == unknown) {
+        return;
+    }
+    m_lastOutcomeUnknown = unknown;
+    emit lastOutcomeUnknownChanged(unknown);
 }
 
 void WriteFlow::setInFlight(bool inFlight)

@@ -178,6 +178,8 @@ signals:
     void inFlightChanged(bool inFlight);
     void waitingForEarlierWriteChanged(bool waiting);
     void loadedChanged(bool loaded);
+    // The last write's answer was given up for lost, or has come (late) since.
+    void lastOutcomeUnknownChanged(bool unknown);
 
 private:
     struct SensitiveText {
@@ -232,6 +234,7 @@ private:
     bool passesChecks();
     bool asksAboutSensitiveWords();
     void setInFlight(bool inFlight);
+    void setLastOutcomeUnknown(bool unknown);
     QString subjectNow() const;
     QStringList textsNow() const;
     QString picturesPrint() const;
