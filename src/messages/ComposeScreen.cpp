@@ -208,7 +208,7 @@ void ComposeScreen::setUpWriteFlow()
         if (const ComposeKinds::Find find = ComposeKinds::find(kind)) {
             m_flow->createsRecord(
                 [this, find](std::function<void(WriteFlow::Found)> answer) {
-                    find(this, draft({}), m_flow->sentAt(), std::move(answer));
+                    find(this, draft({}), m_flow->lookUpSince(), std::move(answer));
                 },
                 ComposeKinds::foundMessage(kind));
         } else {

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QObject>
+#include <memory>
 #include <mutex>
 
 class RequestCapture;
@@ -48,7 +49,10 @@ public:
     void setRequestCapture(RequestCapture* capture) { m_requestCapture = capture; }
 
     // The writes still open, by what they write (main thread only; see OpenWrites).
-    OpenWrites& openWrites() { return m_openWrites; }
+    OpenWrites& openWrites() { return *m_openWrites; }
+    // The open writes as the next run of the program finds them: only what the profile
+    // remembers of this run's.
+    void restartOpenWritesForTesting() { m_openWrites = std::make_unique<OpenWrites>(); }
 
 private:
     Client();
@@ -58,6 +62,6 @@ private:
     LateReplyListener m_lateReplies;
     OpenExchange::Scope* m_writeScope = nullptr;
     RequestCapture* m_requestCapture = nullptr;
-    OpenWrites m_openWrites;
+    std::unique_ptr<OpenWrites> m_openWrites = std::make_unique<OpenWrites>();
     QObject m_observerAnchor;
 };

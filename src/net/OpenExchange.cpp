@@ -3,6 +3,8 @@
 #include "net/Client.h"
 #include "platform/Dispatch.h"
 
+#include <QDateTime>
+
 OpenExchange::Scope::Scope(bool senderTellsLostAnswer, bool deliversLateAnswer)
     : m_senderTellsLostAnswer(senderTellsLostAnswer), m_deliversLateAnswer(deliversLateAnswer)
 {
@@ -26,6 +28,7 @@ std::shared_ptr<OpenExchange> OpenExchange::enlist()
         return nullptr;
     }
     auto exchange = std::make_shared<OpenExchange>();
+    exchange->m_sentAtMs = QDateTime::currentMSecsSinceEpoch();
     // The reply block is the innermost sender's: only it says whether it takes a late answer.
     exchange->m_deliversLateAnswer = scope->m_deliversLateAnswer;
     // A write sent while another's scope stands is part of that write too (a comment sent by an
@@ -43,6 +46,17 @@ std::shared_ptr<OpenExchange> OpenExchange::placeholder()
 {
     auto exchange = std::make_shared<OpenExchange>();
     exchange->m_placeholder = true;
+    exchange->m_sentAtMs = QDateTime::currentMSecsSinceEpoch();
+    return exchange;
+}
+
+std::shared_ptr<OpenExchange> OpenExchange::lastRun(qint64 sentAtMs, const QString& print)
+{
+    auto exchange = std::make_shared<OpenExchange>();
+    exchange->m_placeholder = true;
+    exchange->m_fromLastRun = true;
+    exchange->m_sentAtMs = sentAtMs;
+    exchange->m_print = print;
     return exchange;
 }
 

@@ -59,6 +59,13 @@ public:
     // late answer may still come. Main thread.
     static std::shared_ptr<OpenExchange> placeholder();
     bool isPlaceholder() const { return m_placeholder; }
+    // A write of the last run, sent at sentAtMs and sending print (hashed), whose answer may still
+    // come to nobody: it ends when its bound passes, or when what the service shows tells it
+    // landed (settle).
+    static std::shared_ptr<OpenExchange> lastRun(qint64 sentAtMs, const QString& print);
+    bool isFromLastRun() const { return m_fromLastRun; }
+    // When the write went out (ms since the epoch): a record it made is no older.
+    qint64 sentAtMs() const { return m_sentAtMs; }
     // The press it stood for is sent (its own exchanges stand for it now) or not sent at all.
     void withdraw();
 
@@ -94,6 +101,9 @@ public:
     void markEnded(bool answered);
     // The request will do nothing more: an exchange not kept for a late answer ends unanswered.
     void markDropped();
+    // Main thread: ends it now (a write of the last run that showed as landed, or whose bound
+    // passed).
+    void endHere(bool answered) { end(answered); }
 
 private:
     struct Watcher {
@@ -107,6 +117,8 @@ private:
     bool m_senderTellsLostAnswer = false;
     bool m_deliversLateAnswer = false;
     bool m_placeholder = false;
+    bool m_fromLastRun = false;
+    qint64 m_sentAtMs = 0;
     std::optional<Verdict> m_verdict;
     QString m_print;
     State m_state = State::Running;

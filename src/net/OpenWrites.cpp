@@ -5,8 +5,10 @@
 #include <QDateTime>
 #include <algorithm>
 
+OpenWrites::OpenWrites() = default;
+
 void OpenWrites::add(const QString& subject, const QList<std::shared_ptr<OpenExchange>>& exchanges,
-                     bool removes)
+                     bool removes, const QString& recordPrint)
 {
     if (subject.isEmpty()) {
         return;
@@ -35,15 +37,16 @@ void OpenWrites::add(const QString& subject, const QList<std::shared_ptr<OpenExc
     if (std::none_of(exchanges.cbegin(), exchanges.cend(), sent)) {
         return;
     }
-    const RememberedWrites::Entry remembered = m_remembered.note(subject);
+    const RememberedWrites::Entry remembered = m_remembered.note(subject, recordPrint);
     auto left = std::make_shared<int>(0);
+    const std::weak_ptr<int> alive = m_alive;
     for (const std::shared_ptr<OpenExchange>& exchange : exchanges) {
         if (!sent(exchange)) {
             continue;
         }
         ++*left;
-        exchange->whenEnded(nullptr, [this, left, remembered](const OpenExchange&) {
-            if (--*left == 0) {
+        exchange->whenEnded(nullptr, [this, alive, left, remembered](const OpenExchange&) {
+            if (--*left == 0 && alive.lock()) {
                 m_remembered.forget(remembered);
             }
         });
@@ -111,6 +114,60 @@ bool OpenWrites::isRemoving(const QString& subject)
     return std::any_of(entries.cbegin(), entries.cend(), [](const Entry& e) { return e.removes; });
 }
 
+QList<std::shared_ptr<OpenExchange>> OpenWrites::lastRunTo(const QString& subject)
+{
+    loadLastRun();
+    QList<std::shared_ptr<OpenExchange>> exchanges;
+    const auto it = m_lastRun.constFind(subject);
+    if (subject.isEmpty() || it == m_lastRun.cend()) {
+        return exchanges;
+    }
+    for (const LastRunEntry& entry : it.value()) {
+        if (entry.exchange->isOpen()) {
+            exchanges.append(entry.exchange);
+        }
+    }
+    return exchanges;
+}
+
+bool OpenWrites::settleLastRun(const QString& subject, const QString& recordPrint)
+{
+    loadLastRun();
+    if (subject.isEmpty() || recordPrint.isEmpty() || !m_lastRun.contains(subject)) {
+        return false;
+    }
+    // Copied: an end runs the watchers, which change the table.
+    const QList<LastRunEntry> entries = m_lastRun.value(subject);
+    bool settled = false;
+    for (const LastRunEntry& entry : entries) {
+        if (entry.exchange->isOpen() && entry.remembered.print == recordPrint) {
+            entry.exchange->endHere(true);
+            settled = true;
+        }
+    }
+    return settled;
+}
+
+void OpenWrites::sendAgainAfterLastRun(const QString& subject, std::function<void()> send)
+{
+    if (!send || lastRunTo(subject).isEmpty()) {
+        return;
+    }
+    m_sendAgain.insert(subject, std::move(send));
+}
+
+void OpenWrites::lastRunEnded(const QString& subject)
+{
+    if (!lastRunTo(subject).isEmpty()) {
+        return;
+    }
+    m_lastRun.remove(subject);
+    // The last run's write could have landed after the newer change: that one goes once more.
+    if (const std::function<void()> send = m_sendAgain.take(subject)) {
+        send();
+    }
+}
+
 quint64 OpenWrites::lastListedUnder(const QString& subject) const
 {
     quint64 last = 0;
@@ -151,19 +208,68 @@ void OpenWrites::loadLastRun()
     if (std::exchange(m_lastRunLoaded, true)) {
         return;
     }
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const std::weak_ptr<int> alive = m_alive;
     for (const RememberedWrites::Entry& remembered : m_remembered.lastRun()) {
         // The write's answer could still come, but no connection of this run waits for it: it
-        // stands open until its bound passes, and then ends as unanswered (it may have been
-        // taken).
-        const std::shared_ptr<OpenExchange> exchange = OpenExchange::placeholder();
-        m_entries[remembered.subject].append({exchange, false});
-        m_lastListed.insert(remembered.subject, ++m_listed);
-        dispatchAfter(
-            int(std::clamp<qint64>(remembered.until - now, 0, RememberedWrites::boundMs())),
-            [this, exchange, remembered] {
-                m_remembered.forget(remembered);
-                exchange->markEnded(false);
-            });
+        // stands apart until it shows as landed or its bound passes, and then ends (it may have
+        // been taken).
+        const std::shared_ptr<OpenExchange> exchange =
+            OpenExchange::lastRun(remembered.sent, remembered.print);
+        m_lastRun[remembered.subject].append({exchange, remembered});
+        exchange->whenEnded(nullptr, [this, alive, remembered](const OpenExchange&) {
+            if (!alive.lock()) {
+                return;
+            }
+            m_remembered.forget(remembered);
+            lastRunEnded(remembered.subject);
+        });
     }
+    armBound();
+}
+
+void OpenWrites::armBound()
+{
+    qint64 next = 0;
+    for (const QList<LastRunEntry>& entries : std::as_const(m_lastRun)) {
+        for (const LastRunEntry& entry : entries) {
+            if (entry.exchange->isOpen() && (next == 0 || entry.remembered.until < next)) {
+                next = entry.remembered.until;
+            }
+        }
+    }
+    if (next == 0 || next == m_armedFor) {
+        return;
+    }
+    m_armedFor = next;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const std::weak_ptr<int> alive = m_alive;
+    dispatchAfter(int(std::clamp<qint64>(next - now, 0, RememberedWrites::boundMs())),
+                  [this, alive, next] {
+                      if (!alive.lock() || m_armedFor != next) {
+                          return;
+                      }
+                      m_armedFor = 0;
+                      endPassed();
+                  });
+}
+
+void OpenWrites::endPassed()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QList<std::shared_ptr<OpenExchange>> passed;
+    QList<RememberedWrites::Entry> forgotten;
+    for (const QList<LastRunEntry>& entries : std::as_const(m_lastRun)) {
+        for (const LastRunEntry& entry : entries) {
+            if (entry.exchange->isOpen() && entry.remembered.until <= now) {
+                passed.append(entry.exchange);
+                forgotten.append(entry.remembered);
+            }
+        }
+    }
+    // One write of the profile for all of them, however many there are.
+    m_remembered.forget(forgotten);
+    for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(passed)) {
+        exchange->endHere(false);
+    }
+    armBound();
 }

@@ -34,7 +34,8 @@ WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow, Option
     for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(write.m_exchanges)) {
         exchange->setPrint(print);
     }
-    Client::shareInstance().openWrites().add(options.subject, write.m_exchanges, options.removes);
+    Client::shareInstance().openWrites().add(options.subject, write.m_exchanges, options.removes,
+                                             options.recordPrint);
     if (!options.subject.isEmpty()) {
         for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(write.m_exchanges)) {
             // An answer to a write tells what the service holds of the thing: an alert that told
@@ -85,6 +86,58 @@ WriteExchanges WriteExchanges::openWith(const QString& subject, const QString& p
     WriteExchanges write;
     write.m_exchanges = Client::shareInstance().openWrites().openWith(subject, print);
     return write;
+}
+
+WriteExchanges WriteExchanges::lastRunTo(const QString& subject)
+{
+    WriteExchanges write;
+    write.m_exchanges = Client::shareInstance().openWrites().lastRunTo(subject);
+    return write;
+}
+
+bool WriteExchanges::holdsLastRun() const
+{
+    return std::any_of(
+        m_exchanges.cbegin(), m_exchanges.cend(),
+        [](const std::shared_ptr<OpenExchange>& e) { return e->isOpen() && e->isFromLastRun(); });
+}
+
+bool WriteExchanges::onlyLastRunOpen() const
+{
+    return holdsLastRun() && std::none_of(m_exchanges.cbegin(), m_exchanges.cend(),
+                                          [](const std::shared_ptr<OpenExchange>& e) {
+                                              return e->isOpen() && !e->isFromLastRun();
+                                          });
+}
+
+void WriteExchanges::settleLastRun(const OpenExchange::Verdict& verdict) const
+{
+    for (const std::shared_ptr<OpenExchange>& exchange : m_exchanges) {
+        if (exchange->isOpen() && exchange->isFromLastRun()) {
+            exchange->setVerdict(verdict);
+            exchange->endHere(true);
+        }
+    }
+}
+
+bool WriteExchanges::allSend(const QString& print) const
+{
+    return isOpen() && std::all_of(m_exchanges.cbegin(), m_exchanges.cend(),
+                                   [&print](const std::shared_ptr<OpenExchange>& e) {
+                                       return !e->isOpen() || e->print() == print;
+                                   });
+}
+
+qint64 WriteExchanges::firstSentAtMs() const
+{
+    qint64 first = 0;
+    for (const std::shared_ptr<OpenExchange>& exchange : m_exchanges) {
+        const qint64 sent = exchange->sentAtMs();
+        if (sent > 0 && (first == 0 || sent < first)) {
+            first = sent;
+        }
+    }
+    return first;
 }
 
 std::optional<OpenExchange::Verdict> WriteExchanges::verdict() const

@@ -28,6 +28,9 @@ public:
         QString subject;
         // It deletes what it writes.
         bool removes = false;
+        // What it sends, as remembered over a restart (WriteFlow's record print, hashed): a read
+        // that shows it after a restart tells it landed.
+        QString recordPrint = {};
     };
     // Runs sendNow, whose requests are the write's, and follows them.
     static WriteExchanges send(const std::function<void()>& sendNow, Options options);
@@ -44,6 +47,8 @@ public:
     static WriteExchanges openWith(const QString& subject, const QString& print);
     // Some write to subject still open deletes it.
     static bool removalOpen(const QString& subject);
+    // The writes of the last run to subject whose answer may still come (OpenWrites).
+    static WriteExchanges lastRunTo(const QString& subject);
 
     // These exchanges and other's, followed as one write.
     WriteExchanges& join(const WriteExchanges& other);
@@ -64,6 +69,17 @@ public:
     std::optional<OpenExchange::Verdict> verdict() const;
     // The sender's verdict on every exchange of the write.
     void setVerdict(const OpenExchange::Verdict& verdict) const;
+    // Some exchange is a write of the last run still open.
+    bool holdsLastRun() const;
+    // Every exchange open is a write of the last run: nothing of this run can hear them.
+    bool onlyLastRunOpen() const;
+    // Ends the open writes of the last run among them as landed (what the service shows holds
+    // them), with the sender's verdict.
+    void settleLastRun(const OpenExchange::Verdict& verdict) const;
+    // Every exchange open sends print (OpenExchange::print), and one is open.
+    bool allSend(const QString& print) const;
+    // When the first of them went out (ms since the epoch; 0: none tells).
+    qint64 firstSentAtMs() const;
     // Holds no exchange at all.
     bool isEmpty() const { return m_exchanges.isEmpty(); }
     // Runs ended once every exchange has ended (later, also when none is open), while context

@@ -71,9 +71,29 @@ WriteFlow::~WriteFlow()
     endOnItsWay();
 }
 
+namespace
+{
+int lastRunLookUpIntervalMs = 20000;
+} // namespace
+
 QString WriteFlow::unknownOutcomeText()
 {
     return UnknownOutcomeAlert::text();
+}
+
+QString WriteFlow::earlierPublishedText()
+{
+    return QStringLiteral("之前提交的内容已发布");
+}
+
+QString WriteFlow::lastRunLookUpText()
+{
+    return QStringLiteral("正在确认上次退出前的提交是否成功...");
+}
+
+void WriteFlow::setLastRunLookUpIntervalForTesting(int ms)
+{
+    lastRunLookUpIntervalMs = ms > 0 ? ms : 20000;
 }
 
 bool WriteFlow::isNoText(const QString& text)
@@ -159,6 +179,13 @@ WriteFlow& WriteFlow::createsRecord(LookUp lookUp, QString foundMessage)
     return *this;
 }
 
+WriteFlow& WriteFlow::whenMadeUnderChange(MadeUnderChange how, BecomeEditor becomeEditor)
+{
+    m_madeUnderChange = how;
+    m_becomeEditor = std::move(becomeEditor);
+    return *this;
+}
+
 WriteFlow& WriteFlow::writesTo(std::function<QString()> subject)
 {
     m_subject = std::move(subject);
@@ -204,6 +231,10 @@ void WriteFlow::load(Load load)
             return;
         }
         self->m_loaded = loaded;
+        if (loaded) {
+            // The form shows what the service holds now.
+            self->settleLastRun();
+        }
         emit self->loadedChanged(loaded);
     });
 }
@@ -285,6 +316,41 @@ QString WriteFlow::picturesPrint() const
     return keys.join(QLatin1Char(','));
 }
 
+QString WriteFlow::picturesContentPrint() const
+{
+    if (!m_pictures) {
+        return {};
+    }
+    const QList<QImage> images = m_pictures();
+    if (m_pictureHashes.size() > 4 * images.size() + 16) {
+        m_pictureHashes.clear();
+    }
+    QStringList hashes;
+    for (const QImage& image : images) {
+        auto it = m_pictureHashes.constFind(image.cacheKey());
+        if (it == m_pictureHashes.cend()) {
+            QCryptographicHash hash(QCryptographicHash::Sha1);
+            hash.addData(QByteArray::number(image.width()) + 'x' +
+                         QByteArray::number(image.height()) + ':' +
+                         QByteArray::number(int(image.format())));
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(image.constBits()),
+                                        image.sizeInBytes()));
+            it = m_pictureHashes.insert(image.cacheKey(), hash.result().toHex());
+        }
+        hashes << QString::fromLatin1(*it);
+    }
+    return hashes.join(QLatin1Char(','));
+}
+
+QString WriteFlow::hashOf(const QString& print)
+{
+    if (print.isEmpty()) {
+        return {};
+    }
+    return QString::fromLatin1(
+        QCryptographicHash::hash(print.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
 WriteFlow::DryRunResult WriteFlow::dryRunOf(const Write& write)
 {
     DryRunResult run;
@@ -321,6 +387,12 @@ WriteFlow::Print WriteFlow::printOf(const DryRunResult& run) const
         }
         requests << pictures;
         print.requests = requests.join(QLatin1Char('\n'));
+        QStringList record = run.requests;
+        if (m_formState) {
+            record << m_formState();
+        }
+        record << picturesContentPrint();
+        print.record = record.join(QLatin1Char('\n'));
     }
     return print;
 }
@@ -331,11 +403,8 @@ WriteFlow::Press WriteFlow::makePress(const QString& subject)
     Press press;
     press.subject = subject;
     press.print = printOf(run);
-    if (m_createsRecord && !m_removes && subject.isEmpty() && !press.print.requests.isEmpty()) {
-        press.madeKey = QStringLiteral("made:") +
-                        QString::fromLatin1(QCryptographicHash::hash(press.print.requests.toUtf8(),
-                                                                     QCryptographicHash::Sha1)
-                                                .toHex());
+    if (m_createsRecord && !m_removes && subject.isEmpty() && !press.print.record.isEmpty()) {
+        press.madeKey = QStringLiteral("made:") + hashOf(press.print.record);
     }
     press.sentAs = std::make_shared<SentAs>();
     const bool hasPictures = m_pictures && !m_pictures().isEmpty();
@@ -495,14 +564,21 @@ bool WriteFlow::start(Press press)
         m_joined = others;
         // The same new record pressed on another screen, or before a restart, whose answer may
         // still come: this press waits for it and takes its outcome.
-        const WriteExchanges sameRecord =
-            m_press.madeKey.isEmpty()
-                ? WriteExchanges()
-                : WriteExchanges::openTo(m_press.madeKey).without(m_lastWrite);
+        WriteExchanges sameRecord;
+        WriteExchanges lastRunRecord;
+        if (!m_press.madeKey.isEmpty()) {
+            sameRecord = WriteExchanges::openTo(m_press.madeKey).without(m_lastWrite);
+            lastRunRecord = WriteExchanges::lastRunTo(m_press.madeKey);
+        }
         if (sameRecord.isOpen()) {
             sameWasOpen = true;
-            m_joined.join(sameRecord);
+            m_joined.join(sameRecord).join(lastRunRecord);
             earlier.join(sameRecord);
+        } else if (lastRunRecord.isOpen()) {
+            // The same record pressed before a restart: no connection of this run hears its
+            // answer, so it is not waited for but looked up, now and while it may still land.
+            m_lastWrite.join(lastRunRecord);
+            m_unsettled = true;
         }
     }
     m_pressIsSameAsOpen = sameWasOpen;
@@ -592,10 +668,11 @@ void WriteFlow::afterEarlier(bool sameWasOpen, const WriteExchanges& earlier)
         return;
     }
     if (m_unsettled && late) {
-        // A record made from another request than the press makes (a second comment typed
-        // while the first was held) is not the one pressed for: the kind's look-up decides.
-        if (late->isDone() && m_lookUp && !latePrint.sameAs(m_press.print)) {
-            proceed();
+        // A record made from another request than the press makes: the form's own rule says
+        // what the press does now that the earlier content is published.
+        if (late->isDone() && !latePrint.sameAs(m_press.print) &&
+            (m_lookUp || m_madeUnderChange != MadeUnderChange::NewRecord)) {
+            madeUnderChange(*late);
             return;
         }
         m_unsettled = false;
@@ -613,6 +690,67 @@ void WriteFlow::afterEarlier(bool sameWasOpen, const WriteExchanges& earlier)
         }
     }
     proceed();
+}
+
+void WriteFlow::madeUnderChange(const WriteResult& made)
+{
+    QPointer<WriteFlow> self(this);
+    switch (m_madeUnderChange) {
+    case MadeUnderChange::NewRecord:
+        // A second comment typed while the first was held is a second comment: the kind's
+        // look-up decides whether this one was made too (from another screen), else it goes.
+        proceed();
+        return;
+    case MadeUnderChange::Editor:
+        m_unsettled = false;
+        RequestPresenter::current()->showPassingNotice(earlierPublishedText());
+        if (m_becomeEditor) {
+            endLookUpWait();
+            const quint64 attempt = ++m_attempt;
+            m_becomeEditor(made, [self, attempt](bool became) {
+                if (!self || !self->m_inFlight || self->m_attempt != attempt) {
+                    return;
+                }
+                if (!became) {
+                    self->askToPublishAnother();
+                    return;
+                }
+                // The form changes the record now: the press goes as that change.
+                self->m_createsRecord = false;
+                withdrawPlaceholder(self->m_press);
+                self->start(self->makePress(self->subjectNow()));
+            });
+            return;
+        }
+        askToPublishAnother();
+        return;
+    case MadeUnderChange::Ask:
+        m_unsettled = false;
+        askToPublishAnother();
+        return;
+    }
+}
+
+void WriteFlow::askToPublishAnother()
+{
+    endLookUpWait();
+    const quint64 attempt = ++m_attempt;
+    QPointer<WriteFlow> self(this);
+    RequestPresenter::current()->showTitle(
+        QStringLiteral("提示"), QStringLiteral("之前提交的内容已发布，是否再发布当前内容？"),
+        QStringLiteral("取消"), QStringLiteral("发布"), false, [self, attempt](int buttonIndex) {
+            if (!self || !self->m_inFlight || self->m_attempt != attempt) {
+                return;
+            }
+            if (buttonIndex != 1) {
+                // Nothing more goes: the service holds the earlier content, the form the new.
+                withdrawPlaceholder(self->m_press);
+                self->setInFlight(false);
+                self->startPending();
+                return;
+            }
+            self->uploadAndSend();
+        });
 }
 
 bool WriteFlow::afterEarlierWrite(std::function<void()> then)
@@ -740,6 +878,8 @@ void WriteFlow::lookUpThenSend()
             }
             switch (found) {
             case Found::Yes:
+                // What the last run sent has landed: it holds nothing back any more.
+                self->m_lastWrite.settleLastRun({true, QString(), true});
                 self->m_unsettled = false;
                 self->endLookUpWait();
                 withdrawPlaceholder(self->m_press);
@@ -749,6 +889,10 @@ void WriteFlow::lookUpThenSend()
                 if (std::exchange(self->m_confirmMiss, false)) {
                     // The first answer after a silence: asked once more before anything goes.
                     self->lookUpThenSend();
+                    break;
+                }
+                if (self->m_lastWrite.holdsLastRun()) {
+                    self->awaitLastRun();
                     break;
                 }
                 self->m_unsettled = false;
@@ -767,13 +911,36 @@ void WriteFlow::lookUpThenSend()
     m_lookUp(std::move(answer));
 }
 
-void WriteFlow::beginLookUpWait()
+void WriteFlow::awaitLastRun()
+{
+    // The press waits where it must, says why, and leaves back free; it is asked again now and
+    // then, since the service may take the write any moment, and once more, confirmed, when the
+    // write can no longer land.
+    const quint64 attempt = ++m_attempt;
+    beginLookUpWait(lastRunLookUpText());
+    m_waitingFor = m_lastWrite;
+    setWaitingForEarlier(true);
+    QPointer<WriteFlow> self(this);
+    auto again = [self, attempt](bool confirm) {
+        if (!self || !self->m_inFlight || self->m_attempt != attempt) {
+            return;
+        }
+        self->m_waitingFor = WriteExchanges();
+        self->setWaitingForEarlier(false);
+        self->m_confirmMiss = confirm && self->m_lastWrite.endedUnanswered();
+        self->lookUpThenSend();
+    };
+    dispatchAfter(lastRunLookUpIntervalMs, [again] { again(false); });
+    m_lastWrite.whenEnded(this, [again] { again(true); });
+}
+
+void WriteFlow::beginLookUpWait(const QString& title)
 {
     // The look-up is part of the press: it waits under the sign a send waits under, which its
     // own requests (list pages read quietly) may not show. The new wait starts before the old
     // one ends, so the sign does not go in between.
     const RequestPresenter::WaitId previous =
-        std::exchange(m_lookUpWait, Connector::startActivityIndicatorWithTitle(QString(), this));
+        std::exchange(m_lookUpWait, Connector::startActivityIndicatorWithTitle(title, this));
     if (previous) {
         Connector::stopActivityIndicator(previous);
     }
@@ -856,7 +1023,9 @@ void WriteFlow::send(const UploadedPictures& pictures)
     }
     // The flow tells a lost answer in its own words (finish), and hears the late answer that
     // may follow.
-    const WriteExchanges::Options options{true, true, m_press.listedAs(), m_removes};
+    const WriteExchanges::Options options{true, true, m_press.listedAs(), m_removes,
+                                          hashOf(m_press.print.record)};
+    sendAgainAfterLastRun();
     if (m_press.prepared) {
         QList<RequestCapture::Request> requests = std::exchange(m_press.requests, {});
         m_lastWrite =
@@ -885,12 +1054,63 @@ void WriteFlow::sendWithoutScreen(Press press, const WriteExchanges& after, bool
         press.sentAs->sent = true;
         const WriteExchanges sent = WriteExchanges::send(
             [&] { RequestCapture::send(std::exchange(press.requests, {}), true); },
-            {true, true, press.listedAs(), removes}, press.print.requests);
+            {true, true, press.listedAs(), removes, hashOf(press.print.record)},
+            press.print.requests);
         press.sentAs->write = sent;
         if (const std::shared_ptr<OpenExchange> placeholder = press.placeholder) {
             sent.whenEnded(nullptr, [placeholder, sent] { followEnd(placeholder, sent); });
         }
     });
+}
+
+void WriteFlow::sendAgainAfterLastRun()
+{
+    // Only a change kept whole can be sent again as it was; a record is looked up instead.
+    if (m_createsRecord || m_removes || m_press.subject.isEmpty() || !m_press.prepared) {
+        return;
+    }
+    const WriteExchanges lastRun = WriteExchanges::lastRunTo(m_press.subject);
+    if (!lastRun.isOpen()) {
+        return;
+    }
+    const QString recordPrint = hashOf(m_press.print.record);
+    if (lastRun.allSend(recordPrint)) {
+        // The same content: landing after this one, it changes nothing.
+        return;
+    }
+    QList<RequestCapture::Request> again = m_press.requests;
+    for (RequestCapture::Request& request : again) {
+        // Nobody waits for its answer: what it changes shows in the lists loaded after it.
+        request.block = [](const std::optional<QVariantMap>&, const std::optional<Error>&) {};
+        request.owner = nullptr;
+        request.hasOwner = false;
+        request.useErrorAlertView = false;
+    }
+    const QString subject = m_press.subject;
+    const QString print = m_press.print.requests;
+    Client::shareInstance().openWrites().sendAgainAfterLastRun(
+        subject, [subject, print, recordPrint, again]() {
+            const WriteExchanges sent =
+                WriteExchanges::send([&] { RequestCapture::send(again, true); },
+                                     {true, false, subject, false, recordPrint}, print);
+            sent.whenEnded(nullptr, [] { UnsettledWrites::ended(); });
+        });
+}
+
+QDateTime WriteFlow::lookUpSince() const
+{
+    const qint64 first = m_lastWrite.firstSentAtMs();
+    return first > 0 ? QDateTime::fromMSecsSinceEpoch(first) : m_sentAt;
+}
+
+void WriteFlow::settleLastRun()
+{
+    const QString subject = subjectNow();
+    if (subject.isEmpty() || Client::shareInstance().openWrites().lastRunTo(subject).isEmpty()) {
+        return;
+    }
+    const Print now = printOf(dryRunOf(m_write));
+    Client::shareInstance().openWrites().settleLastRun(subject, hashOf(now.record));
 }
 
 void WriteFlow::withdrawPlaceholder(Press& press)
@@ -948,8 +1168,22 @@ bool WriteFlow::settleLate(quint64 serial, const QString& subject, const Print& 
         // The form holds what the user changed after the answer was given up for lost: it stays
         // as it is, for its own press. A record was made all the same, and that is told; a
         // change that landed is no news over a newer one not yet saved.
-        if (m_createsRecord && !result.message.isEmpty()) {
+        if (m_createsRecord && m_madeUnderChange != MadeUnderChange::NewRecord && result.isDone()) {
             // Told in a notice the user can work on under: a press of the form now is not lost.
+            // Not the builder's own words, which would tell the form's content published.
+            RequestPresenter::current()->showPassingNotice(earlierPublishedText());
+            if (m_madeUnderChange == MadeUnderChange::Editor && m_becomeEditor) {
+                QPointer<WriteFlow> self(this);
+                m_becomeEditor(result, [self](bool became) {
+                    if (self && became) {
+                        self->m_createsRecord = false;
+                    }
+                });
+            }
+            return true;
+        }
+        if (m_createsRecord && !result.message.isEmpty()) {
+            // An input bar whose texts are each a record: the earlier one was made.
             RequestPresenter::current()->showPassingNotice(result.message);
             return true;
         }

@@ -25,6 +25,7 @@
 #include "write/WriteResult.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -112,6 +113,19 @@ public:
     // second look-up before the write goes. Without a lookUp the user is asked whether to send
     // again.
     WriteFlow& createsRecord(LookUp lookUp = {}, QString foundMessage = {});
+    // What a record-making form does when the record of an earlier press is known made while
+    // the form holds something else (changed after the answer was lost): it is told, in words
+    // of our own, that the earlier content was published, and then
+    //   NewRecord: the form's next press makes a record of its own (an input bar whose texts
+    //              are each a record: a second comment is a second comment);
+    //   Editor:    the form becomes that record's editor (becomeEditor, answered true), and a
+    //              press that waited goes as a change of it; answered false, as Ask;
+    //   Ask:       a press that waited asks whether to publish the form's content as another
+    //              record.
+    enum class MadeUnderChange { NewRecord, Editor, Ask };
+    using BecomeEditor =
+        std::function<void(const WriteResult& made, std::function<void(bool became)> done)>;
+    WriteFlow& whenMadeUnderChange(MadeUnderChange how, BecomeEditor becomeEditor = {});
     // What the write changes (a record's kind and id, a terminal's list, an account's
     // password...), read at each press. While an exchange of an earlier write to the same thing
     // is open (within its reply wait, or kept for a late answer), a press waits for it under the
@@ -156,9 +170,13 @@ public:
     // earlier write goes on as it was pressed, once that write has ended, unless it cannot go
     // without its screen (leavingDropsPress).
     void abandon();
-    // When the last write went out (invalid before the first): a look-up ties a record the
-    // service dated by its own clock to that write.
-    QDateTime sentAt() const { return m_sentAt; }
+    // Where a look-up starts: when the first write that the press may repeat went out (this
+    // flow's, another screen's, or the last run's, kept over the restart). A record the service
+    // dated by its own clock is no older; the moment of this press tells nothing.
+    QDateTime lookUpSince() const;
+    // The form now shows what the service holds of what it writes (just read): a write of the
+    // last run that sent just that has landed, and holds nothing back any more.
+    void settleLastRun();
 
     // The question a record-making write of unknown outcome asks before it goes again, where
     // nothing can be looked up; answers whether to send again.
@@ -166,6 +184,12 @@ public:
 
     // What the user is told when a write's answer did not come.
     static QString unknownOutcomeText();
+    // What a form that holds a change is told when the record of an earlier press is made.
+    static QString earlierPublishedText();
+    // What a press that waits for the look-up of a write of the last run shows meanwhile.
+    static QString lastRunLookUpText();
+    // How often that look-up is asked again while the last run's write may still land.
+    static void setLastRunLookUpIntervalForTesting(int ms);
 
     // What a press would send now: the requests the write makes, with the pictures chosen;
     // where the write makes none the layer can take at once, the texts and the form state.
@@ -197,6 +221,9 @@ private:
     struct Print {
         QString requests; // empty: none could be read
         QString form;
+        // What identifies the record the press makes, also on a form opened anew or after a
+        // restart: the requests with the pictures' content rather than their copies in memory.
+        QString record;
         // The same press: by the requests where both could be read, else by the form.
         bool sameAs(const Print& other) const
         {
@@ -238,6 +265,18 @@ private:
     QString subjectNow() const;
     QStringList textsNow() const;
     QString picturesPrint() const;
+    QString picturesContentPrint() const;
+    static QString hashOf(const QString& print);
+    // While the last run's write of the same record may still land: looked up again now and
+    // then, and once more when it can no longer land, before anything goes.
+    void awaitLastRun();
+    // A record an earlier press made with other content is known made (a late answer) while a
+    // press waits: what the form does then (whenMadeUnderChange).
+    void madeUnderChange(const WriteResult& made);
+    void askToPublishAnother();
+    // A press taken while a write of the last run to its thing may still land after it goes
+    // again once that write has ended.
+    void sendAgainAfterLastRun();
     // What a dry run of the write found: the requests it makes, and whether they can be kept
     // whole to be sent later.
     struct DryRunResult {
@@ -266,7 +305,7 @@ private:
     void proceed();
     void decideThenSend();
     void lookUpThenSend();
-    void beginLookUpWait();
+    void beginLookUpWait(const QString& title = {});
     void endLookUpWait();
     void showOnItsWay();
     void endOnItsWay();
@@ -339,4 +378,8 @@ private:
     WriteExchanges m_waitingFor;
     // A look-up's miss is asked once more before the write goes again.
     bool m_confirmMiss = false;
+    MadeUnderChange m_madeUnderChange = MadeUnderChange::NewRecord;
+    BecomeEditor m_becomeEditor;
+    // The pictures' content, by their copy in memory: hashed once per picture.
+    mutable QHash<qint64, QByteArray> m_pictureHashes;
 };

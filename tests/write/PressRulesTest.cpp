@@ -126,6 +126,22 @@ protected:
     }
     bool told(const QString& text) const { return presenter->alertTexts().contains(text); }
 
+    // The program starts again: the writes of this run are known only as the profile remembers
+    // them, their bound boundMs from now.
+    static void restart(qint64 boundMs)
+    {
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        QVariantList entries =
+            defaults.objectForKey(QStringLiteral("lumapost.openWrites")).toList();
+        for (QVariant& entry : entries) {
+            QVariantMap map = entry.toMap();
+            map.insert(QStringLiteral("until"), QDateTime::currentMSecsSinceEpoch() + boundMs);
+            entry = map;
+        }
+        defaults.setObject(entries, QStringLiteral("lumapost.openWrites"));
+        Client::shareInstance().restartOpenWritesForTesting();
+    }
+
     // Presses save on form with value; the service holds it past the reply wait, and the user is
     // told the outcome is unknown.
     void pressAndLoseAnswer(Form& form, const QString& value, testsupport::HeldReply& held)
@@ -343,51 +359,121 @@ TEST_F(PressRulesTest, TheSameNewRecordPressedElsewhereWaitsForTheFirstAndIsNotM
         EXPECT_EQ(same->closed, QStringList{"R1"}) << "the record found counts as made";
     }
     {
-        SCOPED_TRACE("after a restart");
+        SCOPED_TRACE("after a restart, from a form opened anew");
+        WriteFlow::setLastRunLookUpIntervalForTesting(200);
+        testsupport::HeldReply held(server, kSave, kSaveValue);
         auto pressed = newRecordForm(QStringLiteral("R3"));
-        // What the first press was listed under, as the last run left it in the profile.
-        QString listedAs;
-        {
-            testsupport::HeldReply held(server, kSave, kSaveValue);
-            ASSERT_NO_FATAL_FAILURE(pressAndLoseAnswer(*pressed, QStringLiteral("R3"), held));
-            const QVariantList stored = UserDefaults::standardUserDefaults()
-                                            .objectForKey(QStringLiteral("lumapost.openWrites"))
-                                            .toList();
-            for (const QVariant& entry : stored) {
-                const QString subject = entry.toMap().value("subject").toString();
-                if (subject.startsWith(QStringLiteral("made:"))) {
-                    listedAs = subject;
-                }
-            }
-            held.release();
-            ASSERT_TRUE(waitUntil([&] { return !pressed->flow->isInFlight(); }));
-        }
-        ASSERT_FALSE(listedAs.isEmpty()) << "a new record's open write is remembered";
-        RememberedWrites lastRun;
-        lastRun.note(listedAs);
-        OpenWrites restarted;
-        EXPECT_FALSE(restarted.open(listedAs).isEmpty()) << "and stands open after a restart";
+        const QDateTime firstSent = QDateTime::currentDateTime();
+        ASSERT_NO_FATAL_FAILURE(pressAndLoseAnswer(*pressed, QStringLiteral("R3"), held));
+        pressed.reset();
+        restart(RememberedWrites::boundMs());
+        processEventsFor(1100); // a later moment than the first press's
+
+        auto again = newRecordForm(QStringLiteral("R3"));
+        ASSERT_TRUE(again->flow->submit());
+        ASSERT_TRUE(waitUntil([&] { return again->flow->isWaitingForEarlierWrite(); }))
+            << "looked up at once, and waits, saying why, while the first may still land";
+        EXPECT_TRUE(presenter->indicatorTitles().contains(WriteFlow::lastRunLookUpText()));
+        EXPECT_LE(again->flow->lookUpSince(), firstSent) << "looked up from the first press on";
+        processEventsFor(500);
+        EXPECT_EQ(held.count(), 1) << "nothing more goes meanwhile";
+        held.release(); // the service takes the first press now
+        ASSERT_TRUE(waitUntil([&] { return !again->flow->isInFlight(); }));
+        processEventsFor(300);
+        EXPECT_EQ(saves().count("R3"), 1) << "made once";
+        EXPECT_EQ(again->closed, QStringList{"R3"}) << "the record found counts as made";
+        EXPECT_TRUE(WriteExchanges::lastRunTo(QStringLiteral("made:")).isEmpty());
+        WriteFlow::setLastRunLookUpIntervalForTesting(0);
     }
 }
 
-// The writes open when the program ended stand, after a restart, until their answer can no
-// longer come: a write to the same thing waits for them.
-TEST_F(PressRulesTest, AWriteStillOpenAtTheEndIsWaitedForAfterARestart)
+// After a restart nothing waits for the last run's writes: a change goes at once, and goes once
+// more when the last run's write can no longer land, unless a read showed that write landed
+// (the newest press is what the service keeps).
+TEST_F(PressRulesTest, AfterARestartAChangeGoesAtOnceAndTheNewestIsKept)
 {
-    RememberedWrites lastRun;
-    const QString subject = WriteSubject::of("restart", "1");
-    const RememberedWrites::Entry entry = lastRun.note(subject);
-    EXPECT_GT(entry.until, QDateTime::currentMSecsSinceEpoch());
-    EXPECT_LE(entry.until - QDateTime::currentMSecsSinceEpoch(), RememberedWrites::boundMs());
+    struct Case {
+        const char* name;
+        bool readShowsLastRun;
+        QStringList saved;
+    } cases[] = {
+        {"the last run's write lands after the change", false, {"new", "old", "new"}},
+        {"a read showed the last run's write landed", true, {"old", "new"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QMutexLocker lock(&store->mutex);
+            store->saves.clear();
+            store->value.clear();
+        }
+        const QString subject = WriteSubject::of("restart", c.name);
+        // The service holds the last run's save until the test lets it land.
+        auto land = std::make_shared<std::atomic<bool>>(false);
+        const sandbox::SandboxServer::Handler own = server.handler(kSave, kSaveValue);
+        server.setHandler(kSave, kSaveValue, [own, land](const QVariantMap& request) {
+            if (request.value("context").toMap().value("value") == "old") {
+                testsupport::holdUntil(*land, 30000);
+            }
+            return own(request);
+        });
+        auto last = std::make_unique<Form>(subject);
+        last->value = QStringLiteral("old");
+        shortReplyWait(true);
+        ASSERT_TRUE(last->flow->submit());
+        ASSERT_TRUE(waitUntil([&] { return last->flow->isLastOutcomeUnknown(); }));
+        shortReplyWait(false);
+        last.reset();
+        restart(2500);
 
-    OpenWrites restarted; // as the request layer of the next run finds them
-    ASSERT_EQ(restarted.open(subject).size(), 1);
-    EXPECT_TRUE(restarted.open(subject).first()->isOpen());
-    EXPECT_TRUE(restarted.open(WriteSubject::of("restart", "2")).isEmpty());
+        Form now(subject);
+        if (c.readShowsLastRun) {
+            land->store(true);
+            ASSERT_TRUE(waitUntil([&] { return stored() == "old"; }));
+            // The form loads what the service holds: the last run's save.
+            now.flow->load([&now](std::function<void(bool)> loaded) {
+                now.value = QStringLiteral("old");
+                loaded(true);
+            });
+            EXPECT_TRUE(WriteExchanges::lastRunTo(subject).isEmpty()) << "settled by the read";
+        }
+        now.value = QStringLiteral("new");
+        ASSERT_TRUE(now.flow->submit());
+        ASSERT_TRUE(waitUntil([&] { return now.closed == QStringList{"new"}; }, 2000))
+            << "the change goes at once, not after the last run's bound";
+        land->store(true);
+        ASSERT_TRUE(waitUntil([&] { return saves() == c.saved; }, 10000));
+        processEventsFor(300);
+        EXPECT_EQ(saves(), c.saved);
+        EXPECT_EQ(stored(), "new") << "the newest press is kept";
+        server.setHandler(kSave, kSaveValue, own);
+    }
+}
 
-    lastRun.forget(entry);
-    OpenWrites later;
-    EXPECT_TRUE(later.open(subject).isEmpty()) << "a write that ended is not remembered";
+// A profile may hold far more remembered writes than the program ever writes (damaged, or
+// written by someone else): only the newest are kept, and those whose bound passes together
+// end together.
+TEST_F(PressRulesTest, RememberedWritesAreBoundedAndEndTogether)
+{
+    QVariantList entries;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (int i = 0; i < 10000; ++i) {
+        entries.append(QVariantMap{{"subject", QStringLiteral("many:%1").arg(i)},
+                                   {"sent", now - 1000},
+                                   {"until", now + 300}});
+    }
+    UserDefaults::standardUserDefaults().setObject(entries, QStringLiteral("lumapost.openWrites"));
+    Client::shareInstance().restartOpenWritesForTesting();
+    EXPECT_TRUE(WriteExchanges::lastRunTo(QStringLiteral("many:0")).isEmpty()) << "the oldest go";
+    const WriteExchanges newest = WriteExchanges::lastRunTo(QStringLiteral("many:9999"));
+    EXPECT_TRUE(newest.isOpen());
+    EXPECT_EQ(RememberedWrites().lastRun().size(), RememberedWrites::kMaxEntries);
+    ASSERT_TRUE(waitUntil([&] { return !newest.isOpen(); }));
+    EXPECT_TRUE(UserDefaults::standardUserDefaults()
+                    .objectForKey(QStringLiteral("lumapost.openWrites"))
+                    .toList()
+                    .isEmpty());
+    EXPECT_TRUE(newest.endedUnanswered()) << "ended as a write that may have been taken";
 }
 
 // A read asked while a write to what it reads is open may be answered with the state before the

@@ -212,7 +212,7 @@ void ActivityDetailScreen::viewDidLoad()
         .createsRecord(
             [this](std::function<void(WriteFlow::Found)> answer) {
                 ActivityRequests::findComment(this, m_mes_id, m_pendingComment,
-                                              m_commentFlow->sentAt(), std::move(answer));
+                                              m_commentFlow->lookUpSince(), std::move(answer));
             },
             QStringLiteral("评论成功"));
     WriteFlowBinding::bind(m_commentFlow, this, {m_barView->buttonView()});

@@ -17,7 +17,8 @@ void PublishActivityScreen::viewDidLoad()
     // An activity sent twice is two: after a lost answer the list is asked first for this one.
     flow()->createsRecord(
         [this](std::function<void(WriteFlow::Found)> answer) {
-            ActivityRequests::findPublished(this, draft({}), flow()->sentAt(), std::move(answer));
+            ActivityRequests::findPublished(this, draft({}), flow()->lookUpSince(),
+                                            std::move(answer));
         },
         QStringLiteral("发送成功"));
     loadCustomGroups({});

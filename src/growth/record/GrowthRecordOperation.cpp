@@ -167,7 +167,7 @@ WriteFlow* GrowthRecordOperation::commentFlow(FormScreen* screen, std::function<
     // first for this one.
     flow->createsRecord(
         [screen, flow, text, recordId](std::function<void(WriteFlow::Found)> answer) {
-            GrowthRecordRequests::findComment(screen, recordId(), text(), flow->sentAt(),
+            GrowthRecordRequests::findComment(screen, recordId(), text(), flow->lookUpSince(),
                                               std::move(answer));
         });
     return flow;

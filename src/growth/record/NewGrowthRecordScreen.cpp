@@ -79,8 +79,8 @@ NewGrowthRecordScreen::NewGrowthRecordScreen(QWidget* parent) : FormScreen(paren
     // for one with this text made since.
     m_flow->createsRecord(
         [this](std::function<void(WriteFlow::Found)> answer) {
-            GrowthRecordRequests::findOwnRecord(this, m_textView->toPlainText(), m_flow->sentAt(),
-                                                std::move(answer));
+            GrowthRecordRequests::findOwnRecord(this, m_textView->toPlainText(),
+                                                m_flow->lookUpSince(), std::move(answer));
         },
         QStringLiteral("发布成功"));
     m_flow->onDone([this](const WriteResult&) {
