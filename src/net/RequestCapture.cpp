@@ -26,6 +26,16 @@ bool RequestCapture::take(Request&& request)
         return false;
     }
     capture->m_params.append(request.params);
+    if (capture->m_mode == Mode::Watch) {
+        Request copy;
+        copy.params = request.params;
+        copy.useIndicator = request.useIndicator;
+        copy.asynchronous = request.asynchronous;
+        copy.useErrorAlertView = request.useErrorAlertView;
+        copy.readContext = request.readContext;
+        capture->m_requests.append(std::move(copy));
+        return false;
+    }
     if (capture->m_mode == Mode::Keep) {
         capture->m_requests.append(std::move(request));
     }
@@ -35,7 +45,9 @@ bool RequestCapture::take(Request&& request)
 
 bool RequestCapture::isCapturing()
 {
-    return isMainThread() && Client::shareInstance().requestCapture() != nullptr;
+    const RequestCapture* capture =
+        isMainThread() ? Client::shareInstance().requestCapture() : nullptr;
+    return capture && capture->m_mode != Mode::Watch;
 }
 
 void RequestCapture::markNested()

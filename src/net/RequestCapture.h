@@ -13,7 +13,9 @@
 class RequestCapture
 {
 public:
-    enum class Mode { DryRun, Keep };
+    // Watch: the requests go as usual, and a copy of each (without its answer block) is kept,
+    // to be sent again later as it went.
+    enum class Mode { DryRun, Keep, Watch };
 
     // One request as the request layer was asked to send it.
     struct Request {
@@ -52,7 +54,8 @@ public:
     // The same without what a request makes anew each time it is sent (a random id against
     // double sends, the moment of sending): what the form asked for.
     QList<QVariantMap> paramsAsAsked() const;
-    // The requests taken (a kept capture's); the capture holds none after.
+    // The requests taken (a kept capture's, or the copies a watching one made); the capture
+    // holds none after.
     QList<Request> takeRequests();
 
     // Sends kept requests through the request layer, as they were asked for. quietly: the

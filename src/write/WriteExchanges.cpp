@@ -120,6 +120,17 @@ void WriteExchanges::settleLastRun(const OpenExchange::Verdict& verdict) const
     }
 }
 
+WriteExchanges WriteExchanges::sending(const QString& print) const
+{
+    WriteExchanges same;
+    for (const std::shared_ptr<OpenExchange>& exchange : m_exchanges) {
+        if (!print.isEmpty() && exchange->print() == print) {
+            same.m_exchanges.append(exchange);
+        }
+    }
+    return same;
+}
+
 bool WriteExchanges::allSend(const QString& print) const
 {
     return isOpen() && std::all_of(m_exchanges.cbegin(), m_exchanges.cend(),

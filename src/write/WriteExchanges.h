@@ -76,6 +76,8 @@ public:
     // Ends the open writes of the last run among them as landed (what the service shows holds
     // them), with the sender's verdict.
     void settleLastRun(const OpenExchange::Verdict& verdict) const;
+    // Those of them that send print (OpenExchange::print).
+    WriteExchanges sending(const QString& print) const;
     // Every exchange open sends print (OpenExchange::print), and one is open.
     bool allSend(const QString& print) const;
     // When the first of them went out (ms since the epoch; 0: none tells).

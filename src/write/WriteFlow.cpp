@@ -568,7 +568,12 @@ bool WriteFlow::start(Press press)
         WriteExchanges lastRunRecord;
         if (!m_press.madeKey.isEmpty()) {
             sameRecord = WriteExchanges::openTo(m_press.madeKey).without(m_lastWrite);
-            lastRunRecord = WriteExchanges::lastRunTo(m_press.madeKey);
+        }
+        if (m_createsRecord && !m_press.print.record.isEmpty()) {
+            // A record made under a thing (a comment of an activity) is listed under that
+            // thing: the last run's write of the same content is the same record.
+            lastRunRecord =
+                WriteExchanges::lastRunTo(m_press.listedAs()).sending(hashOf(m_press.print.record));
         }
         if (sameRecord.isOpen()) {
             sameWasOpen = true;
@@ -1025,7 +1030,12 @@ void WriteFlow::send(const UploadedPictures& pictures)
     // may follow.
     const WriteExchanges::Options options{true, true, m_press.listedAs(), m_removes,
                                           hashOf(m_press.print.record)};
-    sendAgainAfterLastRun();
+    // A write of the last run to the same thing may land after this one: what this one sends is
+    // watched, to go once more after it.
+    std::optional<RequestCapture> watch;
+    if (landsBeforeLastRun()) {
+        watch.emplace(RequestCapture::Mode::Watch);
+    }
     if (m_press.prepared) {
         QList<RequestCapture::Request> requests = std::exchange(m_press.requests, {});
         m_lastWrite =
@@ -1035,6 +1045,10 @@ void WriteFlow::send(const UploadedPictures& pictures)
         WriteBlock answer = answerFor(sentAs);
         m_lastWrite = WriteExchanges::send([&] { m_write(pictures, std::move(answer)); }, options,
                                            m_press.print.requests);
+    }
+    if (watch) {
+        sendAgainAfterLastRun(watch->takeRequests());
+        watch.reset();
     }
     sentAs->write = m_lastWrite;
     if (const std::shared_ptr<OpenExchange> placeholder =
@@ -1063,31 +1077,30 @@ void WriteFlow::sendWithoutScreen(Press press, const WriteExchanges& after, bool
     });
 }
 
-void WriteFlow::sendAgainAfterLastRun()
+bool WriteFlow::landsBeforeLastRun() const
 {
-    // Only a change kept whole can be sent again as it was; a record is looked up instead.
-    if (m_createsRecord || m_removes || m_press.subject.isEmpty() || !m_press.prepared) {
-        return;
+    // A record is looked up instead; a deletion sent again would find nothing to delete.
+    if (m_createsRecord || m_removes || m_press.subject.isEmpty()) {
+        return false;
     }
     const WriteExchanges lastRun = WriteExchanges::lastRunTo(m_press.subject);
-    if (!lastRun.isOpen()) {
+    // The same content landing after this one changes nothing.
+    return lastRun.isOpen() && !lastRun.allSend(hashOf(m_press.print.record));
+}
+
+void WriteFlow::sendAgainAfterLastRun(QList<RequestCapture::Request> again)
+{
+    if (again.isEmpty()) {
         return;
     }
-    const QString recordPrint = hashOf(m_press.print.record);
-    if (lastRun.allSend(recordPrint)) {
-        // The same content: landing after this one, it changes nothing.
-        return;
-    }
-    QList<RequestCapture::Request> again = m_press.requests;
     for (RequestCapture::Request& request : again) {
         // Nobody waits for its answer: what it changes shows in the lists loaded after it.
         request.block = [](const std::optional<QVariantMap>&, const std::optional<Error>&) {};
-        request.owner = nullptr;
-        request.hasOwner = false;
         request.useErrorAlertView = false;
     }
     const QString subject = m_press.subject;
     const QString print = m_press.print.requests;
+    const QString recordPrint = hashOf(m_press.print.record);
     Client::shareInstance().openWrites().sendAgainAfterLastRun(
         subject, [subject, print, recordPrint, again]() {
             const WriteExchanges sent =

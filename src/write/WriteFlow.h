@@ -275,8 +275,9 @@ private:
     void madeUnderChange(const WriteResult& made);
     void askToPublishAnother();
     // A press taken while a write of the last run to its thing may still land after it goes
-    // again once that write has ended.
-    void sendAgainAfterLastRun();
+    // again, as it went, once that write has ended.
+    bool landsBeforeLastRun() const;
+    void sendAgainAfterLastRun(QList<RequestCapture::Request> again);
     // What a dry run of the write found: the requests it makes, and whether they can be kept
     // whole to be sent later.
     struct DryRunResult {

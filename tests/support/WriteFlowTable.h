@@ -13,11 +13,14 @@
 #include "net/Client.h"
 #include "net/GateFrames.h"
 #include "net/GateTransport.h"
+#include "net/RememberedWrites.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Button.h"
+#include "platform/Clock.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
+#include "platform/UserDefaults.h"
 #include "platform/ViewController.h"
 #include "sandbox/SandboxServer.h"
 #include "support/HeldReply.h"
@@ -55,6 +58,15 @@ enum Scenario : unsigned {
     DoubleClicked = 1u << 3,
     // Pressed again (with the change, where the row has one) and back pressed while it waits.
     LeftWhileWaiting = 1u << 4,
+    // A new record's form left after a lost answer, opened anew a minute later with the same
+    // content and pressed: the record is made once.
+    OpenedAnewLaterMinute = 1u << 5,
+    // The same after a quit with the write held and a restart: the record is made once.
+    PressedAgainAfterRestart = 1u << 6,
+    // A quit with a save held, a restart, the page opened (it shows the service's data at once)
+    // and saved with a change: the save goes at once, and the service ends with the change even
+    // when the held save lands after it.
+    SavedAfterRestart = 1u << 7,
 };
 // What applies to each kind of write: a form (new record, edit, settings) has all; a write with
 // nothing to change (a deletion, a decision) is pressed again as it was; a write made by
@@ -67,6 +79,9 @@ constexpr unsigned kNoChange = PressedAgainAfterLostAnswer | DoubleClicked | Lef
 constexpr unsigned kChoice =
     PressedAgainAfterLostAnswer | ChangedAndPressedAgain | DoubleClicked | LeftWhileWaiting;
 constexpr unsigned kSwitchShowingOldState = PressedAgainAfterLostAnswer | LeftWhileWaiting;
+// A form that makes a record, and one that saves a page, meet a minute and a restart too.
+constexpr unsigned kNewRecordForm = kForm | OpenedAnewLaterMinute | PressedAgainAfterRestart;
+constexpr unsigned kPageForm = kForm | SavedAfterRestart;
 
 // What back asks when leaving may lose a write.
 inline const QString kLeaveQuestion =
@@ -143,6 +158,7 @@ public:
             const QVariantMap reply = inner(request);
             QMutexLocker lock(&state->mutex);
             ++state->answered;
+            state->completed.append(request.value(QStringLiteral("context")).toMap());
             return reply;
         });
     }
@@ -160,6 +176,12 @@ public:
         QMutexLocker lock(&m_state->mutex);
         return m_state->contexts.value(i);
     }
+    // The contexts of the n requests the service finished last: what it ends up holding.
+    QList<QVariantMap> lastCompleted(int n) const
+    {
+        QMutexLocker lock(&m_state->mutex);
+        return m_state->completed.mid(std::max<qsizetype>(0, m_state->completed.size() - n));
+    }
     // How many earlier requests had been answered when request i arrived.
     int answeredBefore(int i) const
     {
@@ -172,6 +194,7 @@ private:
         QMutex mutex;
         QList<QVariantMap> contexts;
         QList<int> answeredAtArrival;
+        QList<QVariantMap> completed;
         int answered = 0;
     };
     sandbox::SandboxServer& m_server;
@@ -180,6 +203,64 @@ private:
     sandbox::SandboxServer::Handler m_inner;
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
+
+// The service holds its answer to the first request of one pair, as a write left open when the
+// program quit, and answers every later one at once.
+class HeldFirst
+{
+public:
+    HeldFirst(sandbox::SandboxServer& server, int command, int command2)
+        : m_server(server), m_command(command), m_command2(command2),
+          m_own(server.handler(command, command2))
+    {
+        const auto state = m_state;
+        const auto own = m_own;
+        server.setHandler(command, command2, [state, own](const QVariantMap& request) {
+            if (state->count.fetch_add(1) == 0) {
+                testsupport::holdUntil(state->release, 60000);
+            }
+            return own(request);
+        });
+    }
+    ~HeldFirst()
+    {
+        release();
+        m_server.setHandler(m_command, m_command2, m_own);
+    }
+    HeldFirst(const HeldFirst&) = delete;
+    HeldFirst& operator=(const HeldFirst&) = delete;
+
+    bool arrived() const { return m_state->count.load() > 0; }
+    int count() const { return m_state->count.load(); }
+    void release() { m_state->release.store(true); }
+
+private:
+    struct State {
+        std::atomic<bool> release{false};
+        std::atomic<int> count{0};
+    };
+    sandbox::SandboxServer& m_server;
+    int m_command;
+    int m_command2;
+    sandbox::SandboxServer::Handler m_own;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+// The program quits and starts again: the writes still open are known only as the profile
+// remembers them, their bound boundMs from now (a short one, so that a test sees it pass).
+inline void restartProgram(qint64 boundMs = RememberedWrites::boundMs())
+{
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    const QString key = QStringLiteral("lumapost.openWrites");
+    QVariantList entries = defaults.objectForKey(key).toList();
+    for (QVariant& entry : entries) {
+        QVariantMap map = entry.toMap();
+        map.insert(QStringLiteral("until"), QDateTime::currentMSecsSinceEpoch() + boundMs);
+        entry = map;
+    }
+    defaults.setObject(entries, key);
+    Client::shareInstance().restartOpenWritesForTesting();
+}
 
 // Two clicks at one place as fast as a double click, through w's window as the platform delivers
 // them: whatever the first click puts over w (an overlay, a sign) gets the second.
@@ -271,11 +352,22 @@ inline bool requestsIdle()
     return Client::shareInstance().usedOperations().isEmpty();
 }
 
+// While a walk keeps an answer held on purpose (a form opened anew while the first press may
+// still land), settling waits only for what is on its way.
+inline bool& heldOnPurpose()
+{
+    static bool held = false;
+    return held;
+}
+
 // Until nothing is on its way and no late answer is awaited.
 inline void settle()
 {
     testsupport::waitUntil(
-        [] { return requestsIdle() && Client::shareInstance().lateReplies().keptCount() == 0; },
+        [] {
+            return requestsIdle() &&
+                   (heldOnPurpose() || Client::shareInstance().lateReplies().keptCount() == 0);
+        },
         30000);
     QCoreApplication::sendPostedEvents();
 }
@@ -299,6 +391,12 @@ public:
             {ChangedAndPressedAgain, "changed and pressed again", &Runner::changedAndPressedAgain},
             {DoubleClicked, "double-clicked", &Runner::doubleClicked},
             {LeftWhileWaiting, "left while a press waits", &Runner::leftWhileWaiting},
+            {OpenedAnewLaterMinute, "the same record from a form opened anew a minute later",
+             &Runner::openedAnewLaterMinute},
+            {PressedAgainAfterRestart, "the same record pressed again after a restart",
+             &Runner::pressedAgainAfterRestart},
+            {SavedAfterRestart, "a restart with a save held, then the page opened and saved",
+             &Runner::savedAfterRestart},
         };
         for (const auto& walk : walks) {
             if (!(m_row.scenarios & walk.scenario)) {
@@ -311,6 +409,8 @@ public:
                 ADD_FAILURE() << failed.what();
             }
             shortReplyWait(false);
+            Clock::setOffsetForTesting(0);
+            WriteFlow::setLastRunLookUpIntervalForTesting(0);
             m_stage.reset();
         }
     }
@@ -572,6 +672,152 @@ private:
         } else {
             expectChangeSecond(turns);
         }
+    }
+
+    // Leaves the screen by back, as the user does, answering "退出" where it asks.
+    void leave(QPointer<ViewController> screen)
+    {
+        testsupport::tap(backOf(screen));
+        const auto quitButton = []() -> QAbstractButton* {
+            for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
+                for (QAbstractButton* button : alert->buttons()) {
+                    if (button->text() == QStringLiteral("退出")) {
+                        return button;
+                    }
+                }
+            }
+            return nullptr;
+        };
+        testsupport::waitUntil([&] { return quitButton() || !screen || top() != screen; }, 5000);
+        if (QAbstractButton* quit = quitButton()) {
+            testsupport::tap(quit);
+        }
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !screen || top() != screen; }, 5000))
+            << "back left the screen";
+    }
+
+    // The row's screen opened again, while an answer is still held: only what it asks is
+    // waited for.
+    ViewController* openAgain()
+    {
+        heldOnPurpose() = true;
+        ViewController* screen = m_row.open();
+        heldOnPurpose() = false;
+        EXPECT_TRUE(screen) << "the screen opened again";
+        testsupport::waitUntil(requestsIdle);
+        recordMessagesAfresh();
+        return screen;
+    }
+
+    // After the first press's form has gone (and, where asked, the program restarted), the form
+    // opened anew with the same content is pressed: nothing more goes while the first may still
+    // land, and once it has, the record is there once.
+    void sameRecordFromFormOpenedAnew(bool restart)
+    {
+        QPointer<ViewController> screen = open();
+        ASSERT_TRUE(screen);
+        testsupport::HeldReply held(*m_stage.server, m_row.command, m_row.command2);
+        PairTurns turns(*m_stage.server, m_row.command, m_row.command2);
+        pressAndLoseAnswer(held);
+        ASSERT_NO_FATAL_FAILURE(leave(screen));
+        if (restart) {
+            restartProgram();
+            WriteFlow::setLastRunLookUpIntervalForTesting(500);
+        }
+        // A minute later by the program's clock: a time the form fills in as now differs.
+        Clock::setOffsetForTesting(61000);
+        QPointer<ViewController> again = openAgain();
+        ASSERT_TRUE(again);
+        press();
+        testsupport::processEventsFor(600);
+        EXPECT_EQ(held.count(), m_row.requestsPerPress)
+            << "nothing more goes while the first may still land";
+        held.release();
+        // Where nothing can look the record up, the user is asked whether to send again: the
+        // user, knowing the first may have made it, says no.
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] {
+                if (QAbstractButton* cancel = buttonBeside(QStringLiteral("再次提交"), "取消")) {
+                    testsupport::tap(cancel);
+                }
+                if (!again || top() != again) {
+                    return true;
+                }
+                const QPointer<WriteFlow> f = flow();
+                return f && !f->isInFlight();
+            },
+            20000))
+            << "the press ended once the first had landed";
+        settle();
+        testsupport::processEventsFor(300);
+        EXPECT_EQ(presses(turns), 1) << "the record is made once";
+        EXPECT_FALSE(messagesShown().contains(WriteFlow::unknownOutcomeText()))
+            << "the press was told what the service holds";
+    }
+
+    // The button titled other of the alert up that has a button titled title, or null.
+    static QAbstractButton* buttonBeside(const QString& title, const char* other)
+    {
+        for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
+            const QList<QAbstractButton*> buttons = alert->buttons();
+            const bool has = std::any_of(buttons.cbegin(), buttons.cend(),
+                                         [&](QAbstractButton* b) { return b->text() == title; });
+            for (QAbstractButton* button : buttons) {
+                if (has && button->text() == QString::fromUtf8(other)) {
+                    return button;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    void openedAnewLaterMinute() { sameRecordFromFormOpenedAnew(false); }
+    void pressedAgainAfterRestart() { sameRecordFromFormOpenedAnew(true); }
+
+    void savedAfterRestart()
+    {
+        QPointer<ViewController> screen = open();
+        ASSERT_TRUE(screen);
+        HeldFirst held(*m_stage.server, m_row.command, m_row.command2);
+        PairTurns turns(*m_stage.server, m_row.command, m_row.command2);
+        // The save held is a change too: a page read after the restart shows it, or not.
+        changeForm();
+        shortReplyWait(true);
+        press();
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                const QPointer<WriteFlow> f = flow();
+                return held.arrived() && (!m_row.flow || (f && f->isLastOutcomeUnknown()));
+            },
+            20000))
+            << "the save reached the service and its answer was lost";
+        shortReplyWait(false);
+        tapAlertsAway();
+        ASSERT_NO_FATAL_FAILURE(leave(screen));
+        // Quit with the save held; the service takes it only after the page saved again.
+        restartProgram(4000);
+        QPointer<ViewController> again = openAgain();
+        ASSERT_TRUE(again) << "the page shows the service's data at once after a restart";
+        changeForm();
+        press();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return held.count() >= 2; }, 3000))
+            << "the save goes at once, not after the last run's write";
+        held.release();
+        // The held save lands after the newer one; once it can no longer land, the newer goes
+        // again.
+        const auto endsWithChange = [&] {
+            const QList<QVariantMap> last = turns.lastCompleted(m_row.requestsPerPress);
+            return m_row.carriesChange &&
+                   std::any_of(last.cbegin(), last.cend(), m_row.carriesChange);
+        };
+        testsupport::waitUntil(endsWithChange, 12000);
+        testsupport::processEventsFor(4500);
+        settle();
+        if (m_row.carriesChange) {
+            EXPECT_TRUE(endsWithChange()) << "the service ends with the newest save";
+        }
+        EXPECT_FALSE(messagesShown().contains(WriteFlow::unknownOutcomeText()))
+            << "the newer save was answered";
     }
 
     const Stage& m_stage;

@@ -980,14 +980,15 @@ std::vector<Row> WriteFlowTableTest::attendanceRows()
         .scene = "AskForLeaveBarSB/WriteAskForLeaveBarController",
         .command = 16,
         .command2 = 3,
-        .scenarios = kForm,
+        .scenarios = kNewRecordForm,
         .makesRecord = true,
         .open =
             [this] {
                 logIn("parent", 1);
                 auto* form = push<ParentLeaveFormScreen>("AskForLeaveBarSB",
                                                          "WriteAskForLeaveBarController");
-                const QDateTime start = QDateTime::currentDateTime().addDays(3);
+                // A fixed hour: the form opened anew holds the same note.
+                const QDateTime start(QDate::currentDate().addDays(3), QTime(10, 0));
                 pickLeaveTime(form, 1, start);
                 pickLeaveTime(form, 2, start.addSecs(3600));
                 testsupport::tapAndType(found(form->jdTextView(), "the reason"),
@@ -1002,6 +1003,7 @@ std::vector<Row> WriteFlowTableTest::attendanceRows()
         .scene = "AskForLeaveBarSB/WriteAskForLeaveBarController",
         .command = 16,
         .command2 = 3,
+        .scenarios = kPageForm,
         .open =
             [this] {
                 logIn("parent", 1);
@@ -1037,7 +1039,8 @@ std::vector<Row> WriteFlowTableTest::attendanceRows()
         .scene = "TeacherAskForLeaveSB/TeacherWriteAskForLeaveBarController",
         .command = 16,
         .command2 = 3,
-        .scenarios = kForm & ~ChangedAndPressedAgain,
+        .scenarios =
+            (kForm & ~ChangedAndPressedAgain) | OpenedAnewLaterMinute | PressedAgainAfterRestart,
         .makesRecord = true,
         .open =
             [this] {
@@ -1049,7 +1052,7 @@ std::vector<Row> WriteFlowTableTest::attendanceRows()
                 student.class_id = 101;
                 student.real_name = QStringLiteral("学生");
                 form->chooseStudent(student);
-                const QDateTime start = QDateTime::currentDateTime().addDays(4);
+                const QDateTime start(QDate::currentDate().addDays(4), QTime(10, 0));
                 pickLeaveTime(form, 1, start);
                 pickLeaveTime(form, 2, start.addSecs(3600));
                 testsupport::tapAndType(found(form->jdTextView(), "the reason"),
@@ -1109,6 +1112,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
         .scene = "ActivityCenterSB/PublishActivityViewController",
         .command = 9,
         .command2 = 6,
+        .scenarios = kNewRecordForm,
         .makesRecord = true,
         .open = [this]() -> ViewController* {
             logIn("teacher", 0);
@@ -1140,7 +1144,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
         .scene = "ActivityCenterSB/EditerActivityViewController",
         .command = 9,
         .command2 = 7,
-        .scenarios = kForm,
+        .scenarios = kPageForm,
         .open = [this]() -> ViewController* {
             logIn("teacher", 0);
             ActivityListScreen* list = openActivityList();
@@ -1222,6 +1226,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
         .scene = "ActivityCenterSB/ActivityDetailViewController",
         .command = 9,
         .command2 = 8,
+        .scenarios = kNewRecordForm,
         .makesRecord = true,
         .open =
             [this] {
@@ -1242,6 +1247,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
         .scene = "GrowthProcess/GrowthProcessMainViewController",
         .command = 18,
         .command2 = 1,
+        .scenarios = kNewRecordForm,
         .makesRecord = true,
         .open =
             [this] {
@@ -1337,6 +1343,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
         .scene = "GrowthRecordScreen",
         .command = 18,
         .command2 = 1,
+        .scenarios = kNewRecordForm,
         .makesRecord = true,
         .open =
             [this] {
@@ -1391,6 +1398,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
         .scene = "NewGrowthRecordScreen",
         .command = 18,
         .command2 = 4,
+        .scenarios = kNewRecordForm,
         .makesRecord = true,
         .open =
             [this] {
@@ -1420,7 +1428,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .scene = "Main/CGFamilyCommunicateSettingVC",
         .command = 7,
         .command2 = 14,
-        .scenarios = kForm,
+        .scenarios = kPageForm,
         .open =
             [this] {
                 logIn("parent", 1);
@@ -1593,7 +1601,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .scene = "Setting/CGSetting_MyAttentionPeopleVC",
         .command = 7,
         .command2 = 39,
-        .scenarios = kChoice,
+        .scenarios = kChoice | OpenedAnewLaterMinute | PressedAgainAfterRestart,
         .open =
             [this, newBind] {
                 *newBind = {};
@@ -1615,6 +1623,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .scene = "Setting/CGSetting_addAttentionPeopleVC",
         .command = 7,
         .command2 = 38,
+        .scenarios = kNewRecordForm,
         .makesRecord = true,
         .open =
             [this] {
@@ -1642,7 +1651,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .scene = "Setting/StudentMaterialVC",
         .command = 7,
         .command2 = 42,
-        .scenarios = kChoice,
+        .scenarios = kChoice | SavedAfterRestart,
         .open =
             [this, sex] {
                 logIn("parent", 1);
@@ -1683,6 +1692,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .scene = "Setting/MyTerminalMain",
         .command = 3,
         .command2 = 20,
+        .scenarios = kPageForm,
         .open =
             [this] {
                 logIn("parent", 1);
@@ -1781,6 +1791,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .scene = "LocationSetting/CGCNetBellViewController",
         .command = 7,
         .command2 = 58,
+        .scenarios = kPageForm,
         .open =
             [this] {
                 TerminalSettingsTabsScreen* tabs = openSettingsTab<WatchRingModeScreen>(2, 1);
@@ -1804,6 +1815,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .scene = "LocationSetting/CGTerminalBasiceSettingViewController",
         .command = 7,
         .command2 = 63,
+        .scenarios = kPageForm,
         .open =
             [this] {
                 TerminalSettingsTabsScreen* tabs =
@@ -1830,6 +1842,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .scene = "LocationSetting/AddNewSilentViewController",
         .command = 7,
         .command2 = 26,
+        .scenarios = kNewRecordForm,
         .makesRecord = true,
         .open =
             [this] {
@@ -1866,6 +1879,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .scene = "LocationSetting/CGCNetAddAlertViewController",
         .command = 7,
         .command2 = 61,
+        .scenarios = kNewRecordForm,
         .makesRecord = true,
         .open =
             [this] {
@@ -1899,6 +1913,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .command = 7,
         .command2 = 66,
         .requestsPerPress = 3,
+        .scenarios = kPageForm,
         .open = [this] { return openPartners(); },
         .button = [this] { return topAs<WatchPartnerListScreen>()->rightBtnItem(); },
         .change =
@@ -1937,6 +1952,7 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .scene = "Main/PhoneNumberSettingViewController",
         .command = 7,
         .command2 = 14,
+        .scenarios = kPageForm,
         .open =
             [this] {
                 logIn("parent", 1);
@@ -1996,6 +2012,7 @@ std::vector<Row> WriteFlowTableTest::locationRows()
         .scene = "Main/AddNewFenceViewController",
         .command = 7,
         .command2 = 30,
+        .scenarios = kPageForm,
         .open =
             [this] {
                 FenceEditorScreen* editor = openFenceEdit();
@@ -2022,6 +2039,7 @@ std::vector<Row> WriteFlowTableTest::locationRows()
         .scene = "Main/AddNewFenceViewController",
         .command = 7,
         .command2 = 30,
+        .scenarios = kNewRecordForm,
         .makesRecord = true,
         .open =
             [this] {
@@ -2145,6 +2163,7 @@ std::vector<Row> WriteFlowTableTest::messageRows()
         .scene = "Notification/PublishViewController",
         .command = 10,
         .command2 = 4,
+        .scenarios = kNewRecordForm,
         .makesRecord = true,
         .open =
             [this] {
@@ -2169,6 +2188,7 @@ std::vector<Row> WriteFlowTableTest::messageRows()
         .scene = "Notification/PublishViewController",
         .command = 10,
         .command2 = 5,
+        .scenarios = kPageForm,
         .open =
             [this] {
                 logIn("teacher", 0);
@@ -2188,6 +2208,7 @@ std::vector<Row> WriteFlowTableTest::messageRows()
         .scene = "Notification/NotificationPubishVC",
         .command = 10,
         .command2 = 5,
+        .scenarios = kPageForm,
         .open =
             [this] {
                 logIn("teacher", 0);
@@ -2246,6 +2267,7 @@ std::vector<Row> WriteFlowTableTest::messageRows()
         .scene = "Notification/PublishViewController",
         .command = 5,
         .command2 = 5,
+        .scenarios = kNewRecordForm,
         .makesRecord = true,
         .open =
             [this] {
@@ -2269,6 +2291,7 @@ std::vector<Row> WriteFlowTableTest::messageRows()
         .scene = "Notification/PublishViewController",
         .command = 5,
         .command2 = 4,
+        .scenarios = kPageForm,
         .open =
             [this] {
                 logInForHomework();
@@ -2316,6 +2339,7 @@ std::vector<Row> WriteFlowTableTest::messageRows()
         .scene = "Homework/PublishHomework_Main_VC",
         .command = 5,
         .command2 = 5,
+        .scenarios = kNewRecordForm,
         .makesRecord = true,
         .open =
             [this] {
@@ -2358,6 +2382,7 @@ std::vector<Row> WriteFlowTableTest::appRows()
         .scene = "Setting/PersonMaterialVC",
         .command = 3,
         .command2 = 11,
+        .scenarios = kPageForm,
         .flowMadeOnPress = true,
         .open =
             [this] {
@@ -2383,6 +2408,7 @@ std::vector<Row> WriteFlowTableTest::appRows()
         .scene = "Setting/ManageStudentMaterialVC",
         .command = 3,
         .command2 = 7,
+        .scenarios = kPageForm,
         .flowMadeOnPress = true,
         // The password sent before now logs the student in, not the one typed since.
         .toldOverChange = QStringLiteral("之前提交的密码已生效"),
@@ -2420,6 +2446,7 @@ std::vector<Row> WriteFlowTableTest::appRows()
             .scene = "Main/InputPasswordViewController",
             .command = 3,
             .command2 = 30,
+            .scenarios = kNewRecordForm,
             .makesRecord = true,
             .flowMadeOnPress = true,
             // A number registers once: the account the first press made is the answer to the
@@ -2439,6 +2466,7 @@ std::vector<Row> WriteFlowTableTest::appRows()
             .scene = "Main/InputPasswordViewController",
             .command = 3,
             .command2 = 7,
+            .scenarios = kPageForm,
             .flowMadeOnPress = true,
             // The password sent before now logs in, not the one typed since.
             .toldOverChange = QStringLiteral("之前提交的密码已生效"),
@@ -2540,4 +2568,27 @@ TEST_F(WriteFlowTableTest, AccountWritesCountEachPressOnce)
     writeflowtable::walk(stage(), appRows());
 }
 
+// One row walked on its own while working on its flow: WRITEFLOW_ROW names it, and
+// WRITEFLOW_SCENARIOS (hexadecimal, the Scenario bits) chooses its walks, all of its own when
+// unset. Skipped without a name.
+TEST_F(WriteFlowTableTest, OneRowNamedInTheEnvironment)
+{
+    const QString name = qEnvironmentVariable("WRITEFLOW_ROW");
+    if (name.isEmpty()) {
+        GTEST_SKIP() << "WRITEFLOW_ROW names no row";
+    }
+    bool ok = false;
+    const unsigned mask = qEnvironmentVariable("WRITEFLOW_SCENARIOS").toUInt(&ok, 16);
+    std::vector<Row> rows;
+    for (Row row : allRows()) {
+        if (QString::fromUtf8(row.name) == name) {
+            if (ok) {
+                row.scenarios = mask;
+            }
+            rows.push_back(row);
+        }
+    }
+    ASSERT_FALSE(rows.empty()) << "no row named " << name.toStdString();
+    writeflowtable::walk(stage(), rows);
+}
 } // namespace
