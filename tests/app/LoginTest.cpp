@@ -783,6 +783,110 @@ TEST_F(LoginTest, ANewPasswordLandingOverANewerTypedOneKeepsTheForm)
                                          gateframes::kDefaultReplyTimeoutMs);
 }
 
+// A new account or password landing after its answer was given up for lost, where its form can
+// no longer say so: left by back (to the first step, or on to the login screen), or emptied
+// since. The account exists, and logs in with the password sent: the success is told once, and
+// the flow's screens still standing go, so the user is on the login screen. Where the first step
+// now registers another number, that one stays, and the number registered is named.
+TEST_F(LoginTest, ALateNewPasswordAfterItsFormWasLeftOrEmptiedEndsOnTheLoginScreen)
+{
+    showLogin();
+    GateTransport::setTimeoutsForTesting(2000, 1500);
+    enum class Then { BackToFirstStep, BackToLogin, AnotherNumber, Emptied };
+    struct Case {
+        const char* name;
+        int kind;
+        const char* tel;
+        Then then;
+        QString told;
+    };
+    const QString made = QStringLiteral("注册成功");
+    const QString reset = QStringLiteral("修改成功");
+    const Case cases[] = {
+        {"registration, back to its first step", 0, "13912345681", Then::BackToFirstStep, made},
+        {"registration, back to the login screen", 0, "13912345682", Then::BackToLogin, made},
+        {"registration, another number on the first step", 0, "13912345683", Then::AnotherNumber,
+         QStringLiteral("手机号13912345683注册成功")},
+        {"registration, both fields emptied", 0, "13912345684", Then::Emptied, made},
+        {"reset, back to its first step", 1, "13800000002", Then::BackToFirstStep, reset},
+        {"reset, both fields emptied", 1, "13800000002", Then::Emptied, reset},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlertPresenter::setAutoDismissDelayForTesting(10);
+        server.clearRecords();
+        const int command2 = c.kind == 0 ? 30 : 7;
+        testsupport::HeldReply held(server, 3, command2);
+        RegistrationScreen* first = c.kind == 0 ? new RegistrationScreen : new ForgotPasswordScreen;
+        nav->pushViewController(first, false);
+        first->phoneNumLabel()->setText(c.tel);
+        auto* password = new NewPasswordScreen;
+        password->setInputPWDType(c.kind);
+        password->setTelStr(c.tel);
+        password->setUid(1002);
+        nav->pushViewController(password, false);
+        testsupport::tapAndType(password->passwordLabel(), "abc_123");
+        testsupport::tapAndType(password->confirmPasswordLabel(), "abc_123");
+        testsupport::tap(password->confirmBtn());
+        ASSERT_TRUE(
+            testsupport::alertWasShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+        AlertPresenter::shareInstance().removeAllObject();
+        ASSERT_TRUE(waitUntil([&] { return password->passwordLabel()->isEnabled(); }));
+
+        if (c.then == Then::Emptied) {
+            testsupport::tapAndRetype(password->passwordLabel(), QString());
+            testsupport::tapAndRetype(password->confirmPasswordLabel(), QString());
+        } else {
+            // Back asks first, the account or password may have been made.
+            auto* back = qobject_cast<Button*>(
+                password->navigationItem()->leftBarButtonItem()->customView());
+            ASSERT_NE(back, nullptr);
+            back->click();
+            QAbstractButton* leave = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
+                    for (QAbstractButton* button : alert->buttons()) {
+                        if (button->text() == QStringLiteral("退出")) {
+                            leave = button;
+                        }
+                    }
+                }
+                return leave != nullptr;
+            }));
+            leave->click();
+            ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == first; }));
+            if (c.then == Then::BackToLogin) {
+                nav->popViewController(false);
+            } else if (c.then == Then::AnotherNumber) {
+                testsupport::tapAndRetype(first->phoneNumLabel(), "13912345699");
+            }
+        }
+
+        held.release();
+        ASSERT_TRUE(testsupport::alertWasShown(c.told));
+        waitUntil(seedsession::requestsIdle);
+        processEventsFor(100);
+        if (c.then == Then::AnotherNumber) {
+            EXPECT_EQ(nav->topViewController(), first);
+            EXPECT_EQ(first->phoneNumLabel()->text(), QStringLiteral("13912345699"));
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return nav->topViewController() == login; }));
+        }
+        QStringList shown;
+        for (const auto& alert : AlertPresenter::shareInstance().shownAlertsForTesting()) {
+            shown << alert.message;
+        }
+        EXPECT_EQ(shown.count(c.told), 1) << shown.join(u'|').toStdString();
+        EXPECT_EQ(shown.filter(c.kind == 0 ? made : reset).size(), 1)
+            << shown.join(u'|').toStdString();
+        EXPECT_EQ(requests(3, command2).size(), 1);
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+}
+
 // The password screen's messages in their forms: its checks wait for "确定", except the
 // too-simple one, which closes by itself as the answers do.
 TEST_F(LoginTest, PasswordWriteMessagesHaveTheirTitlesButtonsAndKinds)

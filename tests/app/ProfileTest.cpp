@@ -744,6 +744,109 @@ TEST_F(ProfileTest, AnOwnPasswordPressedTwiceEndsTheSessionOnlyWhenTheLastLands)
                                          gateframes::kDefaultReplyTimeoutMs);
 }
 
+// A change that lands where its form can no longer say so: after the form was left (back once
+// the first answer was lost, or back while a second change pressed meanwhile waited, which then
+// goes), or over the form emptied after the lost answer. The landing is told all the same: where
+// the user is, naming the student account and the password now in force; over the emptied form
+// as in time (the student's form closes, the user's own change ends the session).
+TEST_F(ProfileTest, AChangeLandingWhereItsFormNoLongerSpeaksIsToldAllTheSame)
+{
+    const QString student = QString::number(seed.students().first().uid);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    enum class Then { Leave, PressAgainAndLeave, Empty };
+    struct Case {
+        const char* name;
+        int form;
+        Then then;
+    };
+    const Case cases[] = {
+        {"student, left", 0, Then::Leave},
+        {"student, pressed again and left while it waits", 0, Then::PressAgainAndLeave},
+        {"student, both fields emptied", 0, Then::Empty},
+        {"own, both fields emptied", 1, Then::Empty},
+    };
+    const auto shown = [](const QString& message) {
+        int count = 0;
+        for (const auto& alert : AlertPresenter::shareInstance().shownAlertsForTesting()) {
+            count += alert.message == message;
+        }
+        return count;
+    };
+    const QString toldElsewhere = SetPasswordScreen::studentChangedText(student);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(QStringLiteral("teacher"));
+        server.clearRecords();
+        AlertPresenter::setAutoDismissDelayForTesting(10);
+        testsupport::HeldReply change(server, 3, 7);
+        SetPasswordScreen* password = openPassword(c.form, student);
+        typeInto(password->passwordField(), QStringLiteral("first_01"));
+        typeInto(password->repeatField(), QStringLiteral("first_01"));
+        password->findChild<QAbstractButton*>("finishButton")->click();
+        ASSERT_TRUE(alertShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+        AlertPresenter::shareInstance().removeAllObject();
+
+        QString last = QStringLiteral("first_01");
+        if (c.then == Then::Empty) {
+            testsupport::tapAndRetype(password->passwordField(), QString());
+            testsupport::tapAndRetype(password->repeatField(), QString());
+        } else {
+            if (c.then == Then::PressAgainAndLeave) {
+                last = QStringLiteral("second_02");
+                testsupport::tapAndRetype(password->passwordField(), last);
+                testsupport::tapAndRetype(password->repeatField(), last);
+                password->findChild<QAbstractButton*>("finishButton")->click();
+            }
+            Button* back = password->backBtnItem();
+            ASSERT_NE(back, nullptr);
+            ASSERT_TRUE(waitUntil([back] { return back->isEnabled(); }));
+            testsupport::tap(back);
+            // The first change may have been made: back asks first.
+            QAbstractButton* leave = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
+                    for (QAbstractButton* button : alert->buttons()) {
+                        if (button->text() == QStringLiteral("退出")) {
+                            leave = button;
+                        }
+                    }
+                }
+                return leave != nullptr;
+            }));
+            leave->click();
+            ASSERT_TRUE(waitUntil([this] { return nav->topViewController() == opener; }));
+            EXPECT_EQ(change.count(), 1);
+        }
+
+        change.release();
+        if (c.form == 1) {
+            ASSERT_TRUE(waitUntil([this] { return nav->viewControllers().size() == 1; }));
+            EXPECT_EQ(shown(QStringLiteral("密码修改成功，请重新登录")), 1);
+            EXPECT_TRUE(BaseUser::shareInstance().tokenText().isEmpty());
+        } else if (c.then == Then::Empty) {
+            ASSERT_TRUE(waitUntil([this] { return nav->topViewController() == opener; }));
+            EXPECT_EQ(shown(QStringLiteral("修改成功！")), 1);
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return shown(toldElsewhere) == 1; }));
+            EXPECT_EQ(nav->topViewController(), opener);
+        }
+        waitUntil(seedsession::requestsIdle);
+        testsupport::processEventsFor(100);
+        const int sent = c.then == Then::PressAgainAndLeave ? 2 : 1;
+        ASSERT_EQ(contextsOf(7).size(), sent);
+        EXPECT_EQ(contextsOf(7).at(sent - 1).value("pwd_new").toString(),
+                  sandbox::SeedData::digest(last));
+        // Told once, in one way.
+        EXPECT_EQ(shown(toldElsewhere), c.form == 0 && c.then != Then::Empty ? 1 : 0);
+        EXPECT_EQ(shown(QStringLiteral("修改成功！")), c.form == 0 && c.then == Then::Empty);
+        EXPECT_EQ(shown(QStringLiteral("之前提交的密码已生效")), 0);
+        EXPECT_EQ(shown(QStringLiteral("修改失败！")), 0);
+        AlertPresenter::shareInstance().removeAllObject();
+    }
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+}
+
 // A user name saved again after the first save's answer was lost: the first's late answer tells
 // nothing of success over the newer name in the field, and the newer name goes when pressed.
 TEST_F(ProfileTest, AUserNameLandingLateOverANewerOneTellsNothingAndTheNewerGoesWhenSaved)

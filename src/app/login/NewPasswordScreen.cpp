@@ -1,5 +1,6 @@
 #include "app/login/NewPasswordScreen.h"
 
+#include "app/login/ForgotPasswordScreen.h"
 #include "app/login/LandedPassword.h"
 #include "app/login/LoginImages.h"
 #include "app/login/LoginRequests.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -46,6 +48,13 @@ QLineEdit* passwordRow(QWidget* parent, QVBoxLayout* column, const QString& name
     layout->addWidget(field);
     column->addWidget(row);
     return field;
+}
+
+// The form is still on its stack: a back has not left it.
+bool newFormOnStack(const QPointer<NewPasswordScreen>& screen)
+{
+    const NavigationController* nav = screen ? screen->navigationController() : nullptr;
+    return nav && nav->viewControllers().contains(screen.data());
 }
 
 // One digit repeated throughout.
@@ -184,6 +193,38 @@ void NewPasswordScreen::showAlertViewWithMessage(const QString& message)
     RegistrationScreen::showAlertViewWithMessage(message);
 }
 
+bool NewPasswordScreen::leaveFinishedFlow(const QPointer<NavigationController>& nav, int kind,
+                                          const QString& tel, qint64 uid)
+{
+    if (!nav) {
+        return false;
+    }
+    const QList<ViewController*> screens = nav->viewControllers();
+    // Above the login screen, only the first step of this kind (registering this number, or
+    // none typed yet) and its password form opened again.
+    const bool onlyThisFlow =
+        std::all_of(screens.cbegin() + std::min<qsizetype>(1, screens.size()), screens.cend(),
+                    [kind, &tel, uid](ViewController* screen) {
+                        if (const auto* form = qobject_cast<NewPasswordScreen*>(screen)) {
+                            return form->inputPWDType() == kind &&
+                                   (kind == 0 ? form->telStr() == tel : form->uid() == uid);
+                        }
+                        if (kind == 1) {
+                            return qobject_cast<ForgotPasswordScreen*>(screen) != nullptr;
+                        }
+                        const auto* first = qobject_cast<RegistrationScreen*>(screen);
+                        if (!first || qobject_cast<ForgotPasswordScreen*>(screen)) {
+                            return false;
+                        }
+                        const QString typed = first->phoneNumLabel()->text();
+                        return typed.isEmpty() || typed == tel;
+                    });
+    if (onlyThisFlow && screens.size() > 1) {
+        nav->popToRootViewController(true);
+    }
+    return onlyThisFlow;
+}
+
 void NewPasswordScreen::popToLogin()
 {
     if (NavigationController* nav = navigationController()) {
@@ -247,35 +288,55 @@ void NewPasswordScreen::makeConfirmFlow()
             // The changes of this password this press waits for, and what it was pressed with.
             const WriteExchanges before = LandedPassword::before(subject);
             QPointer<NewPasswordScreen> self(this);
-            auto typedSince = [nav = QPointer<NavigationController>(navigationController()),
-                               subject, typed = typedNow()] {
+            QPointer<NavigationController> nav(navigationController());
+            auto typedSince = [nav, subject, typed = typedNow()] {
                 return LandedPassword::newerTyped(nav, subject, typed,
                                                   &NewPasswordScreen::subjectNow,
                                                   &NewPasswordScreen::typedNow);
+            };
+            // Whether this answer comes after its wait (the first call said it was lost).
+            auto lost = std::make_shared<bool>(false);
+            const auto cameLate = [lost](const WriteResult& result) {
+                const bool late = *lost;
+                *lost = late || result.outcome == WriteOutcome::Uncertain;
+                return late;
             };
             if (m_inputPWDType != 0) {
                 // Tied to no screen (the session's owner: a back anywhere leaves it to land): a
                 // password set after the form has gone (back left it while the answer was
                 // awaited, or the answer came late) is still told where the user now is, once no
-                // later change of it is on its way. Over a newer password in the form, the user is
-                // told which one is in force.
-                auto answer = [self, subject, before, typedSince,
+                // later change of it is on its way, and the reset's screens still standing go.
+                // Over a newer password in the form, the user is told which one is in force;
+                // over the form emptied since, the success is told, and closes it.
+                auto answer = [self, nav, uid = m_uid, subject, before, typedSince, cameLate,
                                done = std::move(done)](const WriteResult& result) {
                     WriteResult answered = result;
+                    const bool late = cameLate(result);
+                    const bool left = !newFormOnStack(self);
+                    const bool emptied = late && !left && self->typedNow().isEmpty();
                     const bool landedBefore =
                         result.outcome == WriteOutcome::Refused && LandedPassword::landed(before);
                     if (result.isDone() || landedBefore) {
-                        const QString told = self ? QString() : result.message;
-                        LandedPassword::whenLast(subject, [typedSince, told, landedBefore] {
-                            if (typedSince() || landedBefore) {
-                                LandedPassword::tellEarlierInForce();
-                            } else if (!told.isEmpty()) {
+                        const QString told = left || emptied ? result.message : QString();
+                        LandedPassword::whenLast(
+                            subject, [self, nav, uid, typedSince, told, landedBefore, left] {
+                                if (typedSince() || landedBefore) {
+                                    LandedPassword::tellEarlierInForce();
+                                    return;
+                                }
+                                if (told.isEmpty()) {
+                                    return;
+                                }
                                 RequestPresenter::current()->showMessageAutoDismiss(told, {});
-                            }
-                        });
+                                if (!left && self) {
+                                    self->popToLogin();
+                                } else {
+                                    leaveFinishedFlow(nav, 1, QString(), uid);
+                                }
+                            });
                         // A press of the same account on the form opened again does not say
                         // it twice.
-                        answered.told = !self && result.isDone();
+                        answered.told = (left || emptied) && result.isDone();
                     }
                     done(answered);
                 };
@@ -284,19 +345,41 @@ void NewPasswordScreen::makeConfirmFlow()
                 return;
             }
             // Tied to no screen, as above: an account made after the form has gone is told where
-            // the user now is; made with another password than the form now holds, the user is
-            // told which one it has.
-            auto answer = [self, typedSince, done = std::move(done)](const WriteResult& result) {
+            // the user now is, and the registration's screens still standing go (the account
+            // exists, and logs in with the password sent); made with another password than the
+            // form now holds, the user is told which one it has. Over the form emptied since,
+            // the account is told as one made in time, and the form closes.
+            auto answer = [self, nav, tel = m_telStr, typedSince, cameLate,
+                           done = std::move(done)](const WriteResult& result) {
                 WriteResult answered = result;
-                if (result.isDone() && !result.message.isEmpty()) {
-                    if (typedSince()) {
-                        answered.message = result.message + QStringLiteral("，") +
-                                           LandedPassword::earlierInForceText();
+                const bool late = cameLate(result);
+                const bool left = !newFormOnStack(self);
+                const bool emptied = late && !left && self->typedNow().isEmpty();
+                if (!result.isDone()) {
+                    done(answered);
+                    return;
+                }
+                const bool newer = typedSince();
+                if (newer && !result.message.isEmpty()) {
+                    answered.message = result.message + QStringLiteral("，") +
+                                       LandedPassword::earlierInForceText();
+                }
+                if (left || emptied) {
+                    QString message = answered.message;
+                    if (emptied) {
+                        self->popToLogin();
+                    } else if (!newer && !leaveFinishedFlow(nav, 0, tel, 0)) {
+                        // Somewhere else than the way to the login screen (logged in since, or
+                        // registering another number): the number says which account.
+                        message = QStringLiteral("手机号%1注册成功").arg(tel);
                     }
-                    if (!self) {
-                        RequestPresenter::current()->showMessageAutoDismiss(answered.message, {});
-                        answered.told = true;
+                    if (!message.isEmpty()) {
+                        RequestPresenter::current()->showMessageAutoDismiss(message, {});
                     }
+                    // Told here: not by the flow over the form, nor by a press of the same
+                    // account on the form opened again.
+                    answered.message.clear();
+                    answered.told = true;
                 }
                 done(answered);
             };

@@ -1,6 +1,7 @@
 #pragma once
 // The new password, typed twice and checked here, sent as a new account (3/30) or as the
-// new password of an existing one (3/7); success returns to the login screen.
+// new password of an existing one (3/7); success returns to the login screen, also when it
+// lands after the form was left while the user is still on the way to it.
 #include "platform/ViewController.h"
 
 #include <QPointer>
@@ -54,6 +55,11 @@ protected:
 
 private:
     void popToLogin();
+    // A new account (kind 0, tel) or password (kind 1, uid) has landed after its form was left:
+    // where the user still stands on the way to the login screen, only the screens of this
+    // flow above it, they go (animated) and true is answered; anywhere else nothing moves.
+    static bool leaveFinishedFlow(const QPointer<NavigationController>& nav, int kind,
+                                  const QString& tel, qint64 uid);
     // Back: pops, and a press that waits goes on without the screen.
     void leave();
     void makeConfirmFlow();

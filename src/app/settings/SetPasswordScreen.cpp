@@ -8,6 +8,7 @@
 #include "app/settings/SettingsImages.h"
 #include "app/settings/ViewTag.h"
 #include "net/Connector.h"
+#include "net/RequestPresenter.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <memory>
 
 namespace
 {
@@ -47,6 +49,13 @@ bool isCurrentSession(const std::shared_ptr<UserIdentity>& identity)
     const auto identities = user.userIndentityArr();
     return identity && identities && identities->contains(identity) &&
            user.selectedIndexPath().has_value();
+}
+
+// The form is still on its stack: a back has not left it.
+bool setFormOnStack(const QPointer<SetPasswordScreen>& screen)
+{
+    const NavigationController* nav = screen ? screen->navigationController() : nullptr;
+    return nav && nav->viewControllers().contains(screen.data());
 }
 } // namespace
 
@@ -271,22 +280,45 @@ void SetPasswordScreen::makeFinishFlow()
                                                   &SetPasswordScreen::typedNow);
             };
             if (m_form != 1) {
+                // The session's request, as the own password's below: a change that goes after
+                // the form was left (pressed while an earlier one was open, then back) is still
+                // heard, and told where the user is.
+                QPointer<SetPasswordScreen> self(this);
+                auto lost = std::make_shared<bool>(false);
+                const std::weak_ptr<UserIdentity> madeIn = BaseUser::shareInstance().userIdentity();
                 LoginRequests::changePassword(
-                    this, m_student_uid, password, kStudentPasswordType,
-                    [subject, before, typedSince,
+                    BaseUser::shareInstance().requestOwner(), m_student_uid, password,
+                    kStudentPasswordType,
+                    [self, account = m_student_uid, madeIn, subject, before, typedSince, lost,
                      done = std::move(done)](const WriteResult& result) {
+                        // Read as the answer comes, before the flow hears it: whether it came
+                        // after its wait, and whether the form that sent it still shows.
+                        const bool late = *lost;
+                        *lost = late || result.outcome == WriteOutcome::Uncertain;
+                        const bool left = !setFormOnStack(self);
+                        // Emptied after the lost answer, the form holds no other password: the
+                        // late success is told, and closes it, as one in time does.
+                        const bool emptied = late && !left && self->typedNow().isEmpty();
                         // A form that holds a newer password is not closed (the flow's rule);
                         // what logs in has changed all the same.
                         const bool inForce =
                             result.isDone() || (result.outcome == WriteOutcome::Refused &&
                                                 LandedPassword::landed(before));
                         if (inForce) {
-                            LandedPassword::whenLast(subject,
-                                                     [typedSince, thisOne = result.isDone()] {
-                                                         if (typedSince() || !thisOne) {
-                                                             LandedPassword::tellEarlierInForce();
-                                                         }
-                                                     });
+                            LandedPassword::whenLast(subject, [self, account, madeIn, typedSince,
+                                                               left, emptied,
+                                                               thisOne = result.isDone()] {
+                                if (typedSince() || !thisOne) {
+                                    LandedPassword::tellEarlierInForce();
+                                } else if (left && isCurrentSession(madeIn.lock())) {
+                                    // Told to the user who changed it, not to whoever
+                                    // has logged in since.
+                                    RequestPresenter::current()->showMessage(
+                                        studentChangedText(account), QStringLiteral("确定"));
+                                } else if (emptied && self) {
+                                    self->studentPasswordChanged();
+                                }
+                            });
                         }
                         done(result);
                     });
@@ -353,6 +385,11 @@ void SetPasswordScreen::ownPasswordChanged(QPointer<NavigationController> nav)
             NotificationCenter::defaultCenter().postNotification(
                 QStringLiteral("unRegisterDeviceForPUSHNotificationKey"));
         });
+}
+
+QString SetPasswordScreen::studentChangedText(const QString& studentUid)
+{
+    return QStringLiteral("学生账号%1的密码已修改为最后提交的密码").arg(studentUid);
 }
 
 void SetPasswordScreen::studentPasswordChanged()

@@ -3,7 +3,9 @@
 // student account's (any other form; a success closes the screen). A change that lands while a
 // later one of the same password waits or is on its way says nothing (the later one speaks);
 // one that lands over a newer password typed in the form, not sent, keeps the form and the
-// session and tells that the password sent before is in force (LandedPassword).
+// session and tells that the password sent before is in force (LandedPassword). A student's
+// change that lands after its form was left is told where the user is; one that lands late
+// over a form emptied since is told, and closes it, as one in time.
 #include "platform/TableView.h"
 #include "ui/FormScreen.h"
 
@@ -39,6 +41,10 @@ public:
     // sent: different repetition, too short, not letters, digits, "|" and "_" up to 16, one
     // character repeated, or the fixed weak password.
     static QString passwordProblem(const QString& password, const QString& repeat);
+
+    // What the user is told where they are when a student's change lands after its form was
+    // left: the account, and that the password sent last is the one it logs in with.
+    static QString studentChangedText(const QString& studentUid);
 
     void initUserInterface();
     // Checks the fields and sends 3/7 through the screen's write flow.
