@@ -4,8 +4,10 @@
 #include "net/RememberedWrites.h"
 #include "write/AnswerOnce.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -125,19 +127,49 @@ std::vector<ChatOutbox::Pending> ChatOutbox::pending() const
     std::vector<Pending> rows;
     rows.reserve(m_entries.size());
     for (const Entry& e : m_entries) {
-        rows.push_back({e.localId, e.message, e.state, e.unsettled, e.wentOut});
+        rows.push_back({e.localId, e.message, e.state, e.unsettled, e.wentOut,
+                        !e.wentOut && !e.lastRun.isEmpty()});
     }
     return rows;
+}
+
+QString ChatOutbox::printOf(const Message& message)
+{
+    const QString said = message.picture.isNull() ? QStringLiteral("text\n") + message.text
+                                                  : QStringLiteral("picture\n") + message.picture;
+    return QString::fromLatin1(
+        QCryptographicHash::hash(said.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+bool ChatOutbox::lastRunShown(const Message& content, const QDateTime& at)
+{
+    if (m_subject.isEmpty()) {
+        return false;
+    }
+    const WriteExchanges lastRun = WriteExchanges::lastRunWith(m_subject, printOf(content));
+    const qint64 sent = lastRun.firstSentAtMs();
+    // An older message of the same words is no copy of that send.
+    if (!lastRun.isOpen() ||
+        (at.isValid() && sent > 0 &&
+         at < QDateTime::fromMSecsSinceEpoch(sent).addSecs(-kClockSlackSecs))) {
+        return false;
+    }
+    // A row that stands for it ends as sent as it ends (lastRunEnded).
+    lastRun.settleLastRun({true, QString(), true});
+    return true;
 }
 
 bool ChatOutbox::found(quint64 localId)
 {
     const Entry* e = entry(localId);
-    if (!e || !e->wentOut || (e->state == Failed && !e->unsettled)) {
+    if (!e || (!e->wentOut && e->lastRun.isEmpty()) || (e->state == Failed && !e->unsettled)) {
         return false;
     }
+    const WriteExchanges lastRun = e->lastRun;
     // An answer, look-up or question still open for the row finds it gone and does nothing.
     finish(localId, WriteResult::done());
+    // The last run's send it stood for has landed.
+    lastRun.settleLastRun({true, QString(), true});
     return true;
 }
 
@@ -176,80 +208,89 @@ void ChatOutbox::start(Entry& row)
     const quint64 localId = row.localId;
     const quint64 attempt = ++row.attempt;
     setState(localId, Sending);
+    // The row's redraw may have run code of the screen's: the entry is looked up again.
+    Entry* e = entry(localId);
+    if (!e) {
+        return;
+    }
+    if (!std::exchange(e->lastRunChecked, true) && !e->wentOut && !m_subject.isEmpty()) {
+        // After a restart: the same message as a send the last run left open may be that one
+        // (typed again, as it was not shown yet), which the service may still take.
+        e->lastRun = WriteExchanges::lastRunWith(m_subject, printOf(e->message));
+        if (e->lastRun.isOpen()) {
+            standForLastRun(*e);
+            return;
+        }
+        e->lastRun = WriteExchanges();
+    }
     // Sent now, it could be stored before a message of the chat sent earlier that the service
     // still holds: the chat would read in another order than it was written.
     const WriteExchanges earlier =
         m_subject.isEmpty() ? WriteExchanges() : WriteExchanges::openTo(m_subject);
     if (earlier.isOpen()) {
-        // The writes of no row of this queue: those the last run left open. Ending unanswered,
-        // one of them may have stored what this row says (the same text typed again after a
-        // restart, as it was not shown yet).
-        WriteExchanges foreign = earlier;
-        for (const Entry& other : m_entries) {
-            foreign = foreign.without(other.write);
-        }
-        earlier.whenEnded(this, [this, localId, attempt, foreign] {
+        earlier.whenEnded(this, [this, localId, attempt] {
             Entry* waiting = entry(localId);
             if (waiting && waiting->attempt == attempt && waiting->state == Sending &&
                 !waiting->lookingUp) {
-                if (foreign.endedUnanswered()) {
-                    waiting->lookFirst = true;
-                }
                 // Once more through the check: a message that went in between goes first.
                 start(*waiting);
             }
         });
         return;
     }
-    // The row's redraw may have run code of the screen's: the entry is looked up again.
+    sendNow(*e);
+}
+
+void ChatOutbox::standForLastRun(Entry& e)
+{
+    const quint64 localId = e.localId;
+    // Looked for from when the last run sent it; its outcome is unknown until then.
+    const qint64 sent = e.lastRun.firstSentAtMs();
+    e.sentAt = sent > 0 ? QDateTime::fromMSecsSinceEpoch(sent)
+                        : QDateTime::currentDateTime().addMSecs(-RememberedWrites::boundMs());
+    e.unsettled = true;
+    if (e.lookUp) {
+        e.lastRun.whenEnded(this, [this, localId] { lastRunEnded(localId); });
+        emit waitsForLastRun(localId);
+    }
+    // Without a look-up (a group send), the user is asked now.
+    lookUp(localId, true);
+}
+
+void ChatOutbox::awaitLastRun(quint64 localId)
+{
     Entry* e = entry(localId);
     if (!e) {
         return;
     }
-    if (std::exchange(e->lookFirst, false) && e->lookUp) {
-        // Looked for from a while before now: the write it may be was sent in the last run.
-        if (!e->sentAt.isValid()) {
-            e->sentAt = QDateTime::currentDateTime().addMSecs(-RememberedWrites::boundMs());
+    const quint64 mark = ++m_awaitSerial;
+    e->awaiting = mark;
+    // The service may take the last run's send any moment: it is asked again a while later,
+    // and at once when that send can no longer land (lastRunEnded).
+    QTimer::singleShot(WriteFlow::lastRunLookUpIntervalMs(), this, [this, localId, mark] {
+        if (Entry* waiting = entry(localId); waiting && waiting->awaiting == mark) {
+            waiting->awaiting = 0;
+            lookUp(localId, true);
         }
-        // That write ended in silence: a miss is asked once more before the row goes.
-        e->confirmMiss = true;
+    });
+}
+
+void ChatOutbox::lastRunEnded(quint64 localId)
+{
+    Entry* e = entry(localId);
+    if (!e || e->wentOut) {
+        return;
+    }
+    if (e->lastRun.answered()) {
+        // Shown as landed: the row was that message.
+        finish(localId, WriteResult::done());
+        return;
+    }
+    // It can no longer land: a miss of the first look-up after that is asked once more before
+    // the row goes.
+    e->confirmMiss = true;
+    if (std::exchange(e->awaiting, 0) != 0) {
         lookUp(localId, true);
-        return;
-    }
-    if (earlierLookedUp(localId)) {
-        // Sent now, it could be stored before the row looked for ahead of it.
-        e->behindLookUp = true;
-        return;
-    }
-    sendNow(*e);
-}
-
-bool ChatOutbox::earlierLookedUp(quint64 localId) const
-{
-    for (const Entry& e : m_entries) {
-        if (e.localId == localId) {
-            return false;
-        }
-        if (e.lookingUp && !e.wentOut) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void ChatOutbox::startBehindLookUp()
-{
-    std::vector<quint64> behind;
-    for (Entry& e : m_entries) {
-        if (std::exchange(e.behindLookUp, false) && e.state == Sending && !e.lookingUp) {
-            behind.push_back(e.localId);
-        }
-    }
-    // Oldest first: each one goes, or waits again behind the ones before it.
-    for (const quint64 localId : behind) {
-        if (Entry* e = entry(localId); e && e->state == Sending && !e->lookingUp) {
-            start(*e);
-        }
     }
 }
 
@@ -261,8 +302,10 @@ void ChatOutbox::sendNow(Entry& e)
     e.wentOut = true;
     e.unsettled = false;
     e.confirmMiss = false;
+    e.lastRun = WriteExchanges();
     // A copy: the answer may remove the entry while the send is still on the stack.
     const Send send = e.send;
+    const QString print = printOf(e.message);
     emit sending(localId);
     QPointer<ChatOutbox> self(this);
     // The answer may come twice: the time-out's, then the service's late one.
@@ -284,8 +327,9 @@ void ChatOutbox::sendNow(Entry& e)
             }
         });
     // The chat tells every outcome itself: no alert of the request layer's besides.
-    const WriteExchanges write =
-        WriteExchanges::send([&] { send(this, std::move(block)); }, {true, true, m_subject, false});
+    // Remembered with what it says, so that after a restart the same message is known for it.
+    const WriteExchanges write = WriteExchanges::send([&] { send(this, std::move(block)); },
+                                                      {true, true, m_subject, false, print});
     if (Entry* sent = entry(localId); sent && sent->attempt == attempt) {
         sent->write = write;
         write.whenEnded(this, [this, localId, attempt] { sendEnded(localId, attempt); });
@@ -406,10 +450,20 @@ void ChatOutbox::settle(quint64 localId, WriteFlow::Found found, bool sendIfMiss
         lookUp(localId, sendIfMissing);
         return;
     }
+    // Standing for the last run's send, which may still land: not found, or not learnt, it
+    // stays on its way and is asked again.
+    if (found != WriteFlow::Found::Yes && e->lookUp && !e->wentOut && e->lastRun.isOpen()) {
+        awaitLastRun(localId);
+        return;
+    }
     switch (found) {
-    case WriteFlow::Found::Yes:
+    case WriteFlow::Found::Yes: {
+        const WriteExchanges lastRun = e->lastRun;
         finish(localId, WriteResult::done());
+        // The last run's send it stood for has landed.
+        lastRun.settleLastRun({true, QString(), true});
         break;
+    }
     case WriteFlow::Found::No:
         e->unsettled = false;
         if (sendIfMissing) {
@@ -420,16 +474,12 @@ void ChatOutbox::settle(quint64 localId, WriteFlow::Found found, bool sendIfMiss
         }
         break;
     case WriteFlow::Found::Unknown:
-        // Nothing was sent, and nothing learnt: the row keeps its mark for another tap. A row
-        // looked for before it went is looked for again by that tap.
-        if (!e->unsettled) {
-            e->lookFirst = true;
-        }
+        // Nothing was sent, and nothing learnt: the row keeps its mark, and its tap looks for
+        // it again.
         setState(localId, Failed);
         emit finished(localId, WriteResult::uncertain());
         break;
     }
-    startBehindLookUp();
 }
 
 void ChatOutbox::setState(quint64 localId, State state)

@@ -12,6 +12,13 @@
 // their way at once, each judged on its own; the forms' WriteFlow, with one write and one draft,
 // does not fit that, so the chat's sends go through this queue instead.
 //
+// A send is remembered over a restart with a print of what it says (OpenWrites). After a
+// restart nothing waits for the last run's sends: another message goes at once. The same message
+// sent again (typed again, as it was not shown yet) may be the last run's, which the service may
+// still take: its row stands for that send, on its way, and is looked for at once, again now and
+// then while that send may land, and once more when it no longer can; it goes only after that
+// confirmed miss. Found, or shown by a page of the conversation, it ends as sent.
+//
 // The queue of a chat outlives the chat screen: a message sent and left by back goes on, and
 // the chat opened again shows it on its way, or with its mark, until it is settled.
 #include "messages/ChatTimeline.h"
@@ -36,7 +43,8 @@ public:
     // Sends one message and answers its judged result, then its late answer where the first
     // left it open; replies are tied to owner.
     using Send = std::function<void(QObject* owner, WriteBlock done)>;
-    // Whether the service holds the message sent at sentAt; answers once while owner lives.
+    // Whether the service holds the message sent at sentAt (for a row that stands for the last
+    // run's send, when that one went); answers once while owner lives.
     using LookUp = std::function<void(QObject* owner, const QDateTime& sentAt,
                                       std::function<void(WriteFlow::Found found)> answer)>;
 
@@ -47,14 +55,20 @@ public:
         QString picture;
         QString bound;
     };
+    // How far a copy's time on the service's clock may lie before the moment this device sent
+    // it, for clocks that disagree.
+    static constexpr int kClockSlackSecs = 600;
     // A row of the queue, as a chat shows it.
     struct Pending {
         quint64 localId = 0;
         Message message;
         State state = Sending;
         bool unsettled = false;
-        // It has gone out at least once (else it waits for the message before it).
+        // It has gone out at least once (else it waits for the message before it, or stands for
+        // the last run's send of it).
         bool wentOut = false;
+        // It stands for a send of the same message that the last run left open.
+        bool forLastRun = false;
     };
 
     // A queue of its own for this timeline (its parent ties it to a screen): it keeps no order
@@ -91,6 +105,12 @@ public:
     bool found(quint64 localId);
     // The rows not sent yet, oldest first.
     std::vector<Pending> pending() const;
+    // The service shows an own message of this content (its text, or its picture), dated at
+    // by its clock: a send of it that the last run left open, and that went not long before,
+    // has landed; a row that stands for it ends as sent. True when there was one.
+    bool lastRunShown(const Message& content, const QDateTime& at);
+    // What a message says, as its send is remembered over a restart.
+    static QString printOf(const Message& message);
     int count() const { return int(m_entries.size()); }
 
 signals:
@@ -101,6 +121,9 @@ signals:
     // Its answer did not come in its wait: the row stays on its way while the service may still
     // answer; it ends (finished) with the late answer or once the service was asked.
     void leftOpen(quint64 localId);
+    // The row is the same message as a send the last run left open, which may still land: it
+    // stays on its way, looked for, until that send's outcome is known.
+    void waitsForLastRun(quint64 localId);
     // A send ended: done (a done row stays until the screen settles it in the timeline),
     // refused (the service refused it, or does not hold it after all: the row has its mark), or
     // uncertain (what became of it could not be learnt: the row has its mark, and a tap asks).
@@ -125,12 +148,12 @@ private:
         bool confirmMiss = false;
         // Counts the row's sends: an answer of an earlier one says nothing any more.
         quint64 attempt = 0;
-        // A write to the chat that is none of this queue's (one of the last run's) ended
-        // unanswered while the row waited for it: the service may hold this very message, so it
-        // is looked for before it goes.
-        bool lookFirst = false;
-        // Waits for an earlier row that is looked for before its first send: it goes after it.
-        bool behindLookUp = false;
+        // Whether the last run's open sends were asked for one of the same message.
+        bool lastRunChecked = false;
+        // The last run's open sends of the same message, which the row stands for.
+        WriteExchanges lastRun;
+        // Set while the row waits to be looked for again (its timer's mark).
+        quint64 awaiting = 0;
     };
 
     explicit ChatOutbox(QString subject);
@@ -151,10 +174,13 @@ private:
     void lookUp(quint64 localId, bool sendIfMissing);
     void settle(quint64 localId, WriteFlow::Found found, bool sendIfMissing);
     void finish(quint64 localId, const WriteResult& result);
-    // Whether a row before localId is still looked for before its first send.
-    bool earlierLookedUp(quint64 localId) const;
-    // The rows that waited behind such a look-up try again.
-    void startBehindLookUp();
+    // The row is the same message as a send of the last run's that may still land: it stands
+    // for it and is looked for now.
+    void standForLastRun(Entry& entry);
+    // A miss while that send may still land: looked for again a while later.
+    void awaitLastRun(quint64 localId);
+    // That send has ended: landed (it was found or shown), or it can no longer land.
+    void lastRunEnded(quint64 localId);
     // A kept queue that no chat shows and that holds nothing goes.
     void releaseIfIdle();
 
@@ -166,4 +192,5 @@ private:
     bool m_kept = false;
     std::vector<Entry> m_entries;
     quint64 m_nextLocalId = 1;
+    quint64 m_awaitSerial = 0;
 };

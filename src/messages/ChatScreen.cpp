@@ -42,6 +42,9 @@ namespace
 {
 
 const QString kSendFailed = QStringLiteral("发送失败");
+// A text sent again after a restart that the last run may have sent already: why its row stays
+// on its way.
+const QString kCheckingLastRun = QStringLiteral("正在确认上次退出前发出的这条消息是否已送达");
 const QString kMessageGone = QStringLiteral("该消息不存在或已被删除");
 
 // A page of the service as timeline rows, in its order: the first message of the page and each
@@ -203,6 +206,8 @@ void ChatScreen::attachOutbox()
             [this](quint64 localId, const WriteResult& result) { sendFinished(localId, result); });
     connect(m_outbox, &ChatOutbox::leftOpen, this,
             [this](quint64 localId) { sendLeftOpen(localId); });
+    connect(m_outbox, &ChatOutbox::waitsForLastRun, this,
+            [] { AlertPresenter::shareInstance().showPassingNotice(kCheckingLastRun); });
     // The newer page of an empty conversation starts from here.
     connect(m_outbox, &ChatOutbox::sending, this,
             [this] { m_lastSendStarted = QDateTime::currentDateTime().addSecs(-1); });
@@ -524,11 +529,22 @@ void ChatScreen::settleArrived(const std::vector<MessageDetailModel>& arrived)
     }
     m_settlingFromPage = true;
     for (const MessageDetailModel& m : arrived) {
+        // A send the last run left open that this copy shows landed: it ends, and a row that
+        // stood for it with it.
+        const ChatOutbox::Message content{
+            m.isPicture() ? QString() : m.context,
+            m.isPicture() ? m.picurls()->section(QLatin1Char(','), 0, 0) : QString(), QString()};
+        const QDateTime dated =
+            QDateTime::fromString(m.sendtime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (m.send_id != 0 && m_outbox->lastRunShown(content, dated)) {
+            continue;
+        }
         const QString at = MessageDetailModel(m).getRealSendTime();
         // The oldest row of that content that went out after the copy's predecessors is the
         // one the copy is of; a row known to have failed is not.
         for (const ChatOutbox::Pending& row : m_outbox->pending()) {
-            if (!row.wentOut || (row.state == ChatOutbox::Failed && !row.unsettled) ||
+            if ((!row.wentOut && !row.forLastRun) ||
+                (row.state == ChatOutbox::Failed && !row.unsettled) ||
                 !isCopyOf(m, row.message.text, row.message.picture) ||
                 (!row.message.bound.isEmpty() && at <= row.message.bound)) {
                 continue;
@@ -731,7 +747,8 @@ quint64 ChatScreen::post(ChatOutbox* outbox, const MessageDetailModel& shown,
             // Nothing held: from a while before the send, for clocks that disagree.
             lookUpSent(owner, conversation,
                        message.bound.isEmpty()
-                           ? sentAt.addSecs(-600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                           ? sentAt.addSecs(-ChatOutbox::kClockSlackSecs)
+                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                            : message.bound,
                        message.text, message.picture, std::move(answer));
         };

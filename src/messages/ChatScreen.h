@@ -6,7 +6,9 @@
 // taps to send it again. A message whose answer did not come may be stored: it goes again only
 // once the conversation was asked (a group send asks the user), and a page that brings its copy
 // settles it. The queue outlives the screen: a message left on its way goes on, and the chat
-// opened again shows it until it is settled. The rows and the queue are windowless
+// opened again shows it until it is settled. After a restart, the same text as a send the last
+// run left open shows on its way, and says why, until that send is found, shown by a page, or
+// can no longer land and was not found. The rows and the queue are windowless
 // (ChatTimeline, ChatOutbox); this screen pages, lays out and draws.
 #include "messages/ChatOutbox.h"
 #include "messages/ChatTimeline.h"

@@ -95,6 +95,21 @@ WriteExchanges WriteExchanges::lastRunTo(const QString& subject)
     return write;
 }
 
+WriteExchanges WriteExchanges::lastRunWith(const QString& subject, const QString& recordPrint)
+{
+    WriteExchanges write;
+    if (recordPrint.isEmpty()) {
+        return write;
+    }
+    for (const std::shared_ptr<OpenExchange>& exchange :
+         Client::shareInstance().openWrites().lastRunTo(subject)) {
+        if (exchange->print() == recordPrint) {
+            write.m_exchanges.append(exchange);
+        }
+    }
+    return write;
+}
+
 bool WriteExchanges::holdsLastRun() const
 {
     return std::any_of(

@@ -49,6 +49,8 @@ public:
     static bool removalOpen(const QString& subject);
     // The writes of the last run to subject whose answer may still come (OpenWrites).
     static WriteExchanges lastRunTo(const QString& subject);
+    // Those of them that sent recordPrint (Options::recordPrint, as the last run remembered it).
+    static WriteExchanges lastRunWith(const QString& subject, const QString& recordPrint);
 
     // These exchanges and other's, followed as one write.
     WriteExchanges& join(const WriteExchanges& other);

@@ -73,7 +73,7 @@ WriteFlow::~WriteFlow()
 
 namespace
 {
-int lastRunLookUpIntervalMs = 20000;
+int lastRunLookUpInterval = 20000;
 } // namespace
 
 QString WriteFlow::unknownOutcomeText()
@@ -91,9 +91,14 @@ QString WriteFlow::lastRunLookUpText()
     return QStringLiteral("正在确认上次退出前的提交是否成功...");
 }
 
+int WriteFlow::lastRunLookUpIntervalMs()
+{
+    return lastRunLookUpInterval;
+}
+
 void WriteFlow::setLastRunLookUpIntervalForTesting(int ms)
 {
-    lastRunLookUpIntervalMs = ms > 0 ? ms : 20000;
+    lastRunLookUpInterval = ms > 0 ? ms : 20000;
 }
 
 bool WriteFlow::isNoText(const QString& text)
@@ -935,7 +940,7 @@ void WriteFlow::awaitLastRun()
         self->m_confirmMiss = confirm && self->m_lastWrite.endedUnanswered();
         self->lookUpThenSend();
     };
-    dispatchAfter(lastRunLookUpIntervalMs, [again] { again(false); });
+    dispatchAfter(lastRunLookUpInterval, [again] { again(false); });
     m_lastWrite.whenEnded(this, [again] { again(true); });
 }
 

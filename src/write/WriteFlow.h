@@ -189,6 +189,7 @@ public:
     // What a press that waits for the look-up of a write of the last run shows meanwhile.
     static QString lastRunLookUpText();
     // How often that look-up is asked again while the last run's write may still land.
+    static int lastRunLookUpIntervalMs();
     static void setLastRunLookUpIntervalForTesting(int ms);
 
     // What a press would send now: the requests the write makes, with the pictures chosen;

@@ -1,12 +1,14 @@
 // The chat's rows and outgoing queue without a window: pages from both ends merged by id with
-// nothing shown twice, rows on their way kept below stored ones, and sends that end done or
-// failed, where only the user's tap on a failed row sends that row again.
+// nothing shown twice, rows on their way kept below stored ones, sends that end done or failed,
+// where only the user's tap on a failed row sends that row again, and after a restart the same
+// message as the last run's open send, which stands for it until its outcome is known.
 #include "messages/ChatTimeline.h"
 #include "messages/ChatOutbox.h"
 #include "net/Client.h"
 #include "net/RememberedWrites.h"
 #include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
+#include "write/WriteExchanges.h"
 
 #include <gtest/gtest.h>
 
@@ -283,41 +285,60 @@ TEST(ChatTimelineTest, AChatsQueueShowsItsMessagesOnTheirWayInTheChatOpenedAgain
     EXPECT_FALSE(queue) << "nothing left to show";
 }
 
-// A write to the chat that the last run left open may land while a message typed after the
-// restart waits for it: the user, not seeing the first text yet, types it again. Once that
-// write's answer can no longer come, each waiting row is looked for before it goes (a miss
-// asked twice, as after any silence): found, it ends sent and nothing goes; missed, it goes
-// once; not learnt, it keeps its mark and its tap looks again. A row behind one that is looked
-// for goes after it.
-TEST(ChatTimelineTest, AMessageWaitingForTheLastRunsOpenWriteIsLookedForBeforeItGoes)
+// After a restart nothing waits for the last run's open send to the chat: another message goes
+// at once. The same message, typed again because it was not shown yet, may be that send, which
+// the service may still take: its row stands for it, on its way and never failed while that send
+// may land, looked for at once (from when the last run sent it) and again while it may land;
+// found, or shown by a page, it ends sent and the last run's send with it. Once that send can no
+// longer land, a miss is asked once more before the row goes; not learnt then, the row keeps its
+// mark and its tap looks again. A group send, with nothing to look in, asks the user.
+TEST(ChatTimelineTest, AfterARestartTheSameMessageStandsForTheLastRunsOpenSend)
 {
     using Found = WriteFlow::Found;
+    enum class Step { No, Yes, Unknown, Ends, Shown };
     struct Case {
         const char* name;
-        std::vector<Found> answers;
+        std::vector<Step> steps;
         int sends;
         ChatOutbox::State state;
     };
     const Case cases[] = {
-        {"found", {Found::Yes}, 0, ChatOutbox::Sent},
-        {"missed", {Found::No, Found::No}, 1, ChatOutbox::Sending},
-        {"not learnt", {Found::Unknown}, 0, ChatOutbox::Failed},
+        {"found while it may land", {Step::No, Step::Yes}, 0, ChatOutbox::Sent},
+        {"not learnt, then found, while it may land",
+         {Step::Unknown, Step::Yes},
+         0,
+         ChatOutbox::Sent},
+        {"shown by a page", {Step::No, Step::Shown}, 0, ChatOutbox::Sent},
+        {"found once it can no longer land",
+         {Step::No, Step::Ends, Step::No, Step::Yes},
+         0,
+         ChatOutbox::Sent},
+        {"missed twice once it can no longer land",
+         {Step::No, Step::Ends, Step::No, Step::No},
+         1,
+         ChatOutbox::Sending},
+        {"not learnt once it can no longer land",
+         {Step::Ends, Step::Unknown},
+         0,
+         ChatOutbox::Failed},
     };
+    WriteFlow::setLastRunLookUpIntervalForTesting(30);
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString subject = QStringLiteral("chat:test:restart:%1").arg(++n);
-        // The last run ended with a send to the chat open; this run's request layer finds it.
-        const RememberedWrites::Entry lastRun = RememberedWrites().note(subject);
-        Client::shareInstance().openWrites() = OpenWrites();
-        const auto open = Client::shareInstance().openWrites().open(subject);
-        ASSERT_EQ(open.size(), 1);
+        // The last run ended with a send of "qe1" to the chat open.
+        const RememberedWrites::Entry lastRun =
+            RememberedWrites().note(subject, ChatOutbox::printOf(said("qe1")));
+        Client::shareInstance().restartOpenWritesForTesting();
+        ASSERT_TRUE(WriteExchanges::lastRunTo(subject).isOpen());
 
         FakeService service;
         std::map<QString, std::vector<std::function<void(Found)>>> lookUps;
+        QDateTime lookedUpSince;
         const auto lookUpOf = [&](const QString& text) -> ChatOutbox::LookUp {
             return [&, text](QObject*, const QDateTime& sentAt, std::function<void(Found)> a) {
-                EXPECT_LT(sentAt, QDateTime::currentDateTime()) << "looked for from before now";
+                lookedUpSince = sentAt;
                 lookUps[text].push_back(std::move(a));
             };
         };
@@ -330,35 +351,59 @@ TEST(ChatTimelineTest, AMessageWaitingForTheLastRunsOpenWriteIsLookedForBeforeIt
         ChatTimeline timeline;
         QPointer<ChatOutbox> queue = ChatOutbox::of(subject);
         queue->attach(timeline);
+        std::vector<quint64> waiting;
+        QObject::connect(queue, &ChatOutbox::waitsForLastRun,
+                         [&](quint64 localId) { waiting.push_back(localId); });
         const quint64 again =
             queue->post(textFrame("qe1"), said("qe1"), service.sender("qe1"), lookUpOf("qe1"));
-        const quint64 next =
+        const quint64 other =
             queue->post(textFrame("qe2"), said("qe2"), service.sender("qe2"), lookUpOf("qe2"));
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(service.sends.empty()) << "both wait for the last run's write";
-        EXPECT_TRUE(lookUps.empty());
+        EXPECT_EQ(service.sends["qe2"], 1) << "another message goes at once";
+        EXPECT_TRUE(lookUps["qe2"].empty());
+        EXPECT_EQ(service.sends["qe1"], 0);
+        EXPECT_EQ(waiting, std::vector<quint64>{again}) << "told why it waits";
+        ASSERT_EQ(lookUps["qe1"].size(), 1u) << "looked for at once";
+        EXPECT_EQ(lookedUpSince.toMSecsSinceEpoch(), lastRun.sent) << "from the last run's send";
 
-        // Its answer can no longer come: it ended unanswered, and may have been taken.
-        open.first()->markEnded(false);
-        // The later row, missed, still goes only after the first is settled.
-        ASSERT_NO_FATAL_FAILURE(answerLookUp("qe2", Found::No));
-        ASSERT_NO_FATAL_FAILURE(answerLookUp("qe2", Found::No));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(service.sends["qe2"], 0) << "not before the row ahead of it";
-        for (const Found found : c.answers) {
-            ASSERT_NO_FATAL_FAILURE(answerLookUp("qe1", found));
+        for (const Step step : c.steps) {
+            EXPECT_EQ(queue->state(again), ChatOutbox::Sending) << "on its way, not failed";
+            EXPECT_EQ(service.sends["qe1"], 0);
+            switch (step) {
+            case Step::No:
+                ASSERT_NO_FATAL_FAILURE(answerLookUp("qe1", Found::No));
+                break;
+            case Step::Yes:
+                ASSERT_NO_FATAL_FAILURE(answerLookUp("qe1", Found::Yes));
+                break;
+            case Step::Unknown:
+                ASSERT_NO_FATAL_FAILURE(answerLookUp("qe1", Found::Unknown));
+                break;
+            case Step::Ends:
+                for (const auto& open : Client::shareInstance().openWrites().lastRunTo(subject)) {
+                    open->endHere(false);
+                }
+                break;
+            case Step::Shown:
+                // An older message of the same words shows nothing of that send.
+                EXPECT_FALSE(queue->lastRunShown(
+                    said("qe1"), QDateTime::fromMSecsSinceEpoch(lastRun.sent).addSecs(-3600)));
+                EXPECT_TRUE(queue->lastRunShown(said("qe1"), QDateTime::currentDateTime()));
+                break;
+            }
         }
+        QCoreApplication::processEvents();
         EXPECT_EQ(service.sends["qe1"], c.sends);
         EXPECT_EQ(queue->state(again), c.state);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return service.sends["qe2"] == 1; }));
-        EXPECT_EQ(queue->state(next), ChatOutbox::Sending);
-
+        EXPECT_EQ(queue->state(other), ChatOutbox::Sending);
+        if (c.state == ChatOutbox::Sent) {
+            EXPECT_FALSE(WriteExchanges::lastRunTo(subject).isOpen()) << "it landed";
+        }
         if (c.state == ChatOutbox::Failed) {
-            // Its tap looks for it again rather than sending it.
+            // Its tap looks for it again before it goes.
             ASSERT_TRUE(queue->resend(again));
-            ASSERT_NO_FATAL_FAILURE(answerLookUp("qe1", Found::Yes));
-            EXPECT_EQ(service.sends["qe1"], 0);
-            EXPECT_EQ(queue->state(again), ChatOutbox::Sent);
+            ASSERT_NO_FATAL_FAILURE(answerLookUp("qe1", Found::No));
+            ASSERT_NO_FATAL_FAILURE(answerLookUp("qe1", Found::No));
+            EXPECT_EQ(service.sends["qe1"], 1);
         }
         for (const QString& text : {QStringLiteral("qe1"), QStringLiteral("qe2")}) {
             if (service.waiting.count(text)) {
@@ -370,4 +415,32 @@ TEST(ChatTimelineTest, AMessageWaitingForTheLastRunsOpenWriteIsLookedForBeforeIt
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(queue) << "settled, nothing left in it";
     }
+
+    {
+        SCOPED_TRACE("a group send");
+        const auto presenter = testsupport::RecordingPresenter::install();
+        struct Uninstall {
+            ~Uninstall() { testsupport::RecordingPresenter::uninstall(); }
+        } uninstall;
+        const QString subject = QStringLiteral("chat:test:restart:group");
+        const RememberedWrites::Entry lastRun =
+            RememberedWrites().note(subject, ChatOutbox::printOf(said("qg")));
+        Client::shareInstance().restartOpenWritesForTesting();
+        FakeService service;
+        ChatTimeline timeline;
+        QPointer<ChatOutbox> queue = ChatOutbox::of(subject);
+        queue->attach(timeline);
+        const quint64 row = queue->post(textFrame("qg"), said("qg"), service.sender("qg"));
+        ASSERT_EQ(presenter->alerts().size(), 1);
+        EXPECT_EQ(presenter->alerts().first().buttons(), (QStringList{"取消", "再次提交"}));
+        ASSERT_TRUE(presenter->tap(1));
+        EXPECT_EQ(service.sends["qg"], 1) << "the user said to send it";
+        service.answer("qg", WriteResult::done());
+        EXPECT_EQ(queue->state(row), ChatOutbox::Sent);
+        queue->detach(timeline);
+        RememberedWrites().forget(lastRun);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
+    Client::shareInstance().restartOpenWritesForTesting();
 }

@@ -1,7 +1,8 @@
 // The chat screen against the in-process sandbox: paging older pages without repeating the
 // boundary message, opening from a push (and from a push of a message gone), texts and
 // pictures sent and seen by the other side, the send states with their failures and the
-// user's resend, sends whose answer was lost and that nothing sends twice, group sends that
+// user's resend, sends whose answer was lost and that nothing sends twice (also the same text
+// typed again after a restart while the last run's send may land), group sends that
 // reach each person once, voice bubbles (drawn whole, with their seconds beside the speaker)
 // and playback, the input bar that typing does not move, the list that keeps its newest
 // message above the picture panel and ends on a sent picture, a drag of a list too short to
@@ -16,6 +17,7 @@
 #include "messages/MessageCell.h"
 #include "messages/MessagesScenes.h"
 #include "messages/VoicePlayer.h"
+#include "net/Client.h"
 #include "net/Connector.h"
 #include "net/GateFrames.h"
 #include "net/GateTransport.h"
@@ -27,6 +29,7 @@
 #include "platform/RefreshControl.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
+#include "platform/UserDefaults.h"
 #include "sandbox/SeedData.h"
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
@@ -50,6 +53,7 @@
 #include "ui/SendStateButton.h"
 #include "uicore/AlertPresenter.h"
 #include "uicore/ProgressOverlay.h"
+#include "write/WriteExchanges.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,6 +67,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <optional>
 
 using testsupport::waitUntil;
@@ -227,6 +233,37 @@ protected:
             }
         }
         return false;
+    }
+
+    // The program starts again: its open writes are known only as the profile remembers them,
+    // their bound boundMs from now (answered: when that bound passes).
+    static qint64 restart(qint64 boundMs)
+    {
+        const qint64 until = QDateTime::currentMSecsSinceEpoch() + boundMs;
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        QVariantList entries =
+            defaults.objectForKey(QStringLiteral("lumapost.openWrites")).toList();
+        for (QVariant& entry : entries) {
+            QVariantMap map = entry.toMap();
+            map.insert(QStringLiteral("until"), until);
+            entry = map;
+        }
+        defaults.setObject(entries, QStringLiteral("lumapost.openWrites"));
+        Client::shareInstance().restartOpenWritesForTesting();
+        return until;
+    }
+
+    // Saves the window as a picture when LUMAPOST_SCREENSHOTS names a folder.
+    static void shot(QWidget* w, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("LUMAPOST_SCREENSHOTS");
+        if (!dir.isEmpty()) {
+            QDir().mkpath(dir);
+            // Once passing notices have gone and the list has come to rest.
+            waitUntil([] { return AlertPresenter::shareInstance().alertViews().isEmpty(); }, 3000);
+            testsupport::processEventsFor(500);
+            w->window()->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        }
     }
 
     static inline const sandbox::SeedData seed;
@@ -745,6 +782,129 @@ TEST_F(InternalMessageChatTest, ASendAfterALostAnswerSendsNothingTwice)
     ASSERT_TRUE(waitUntil([&] { return group->inputTextView()->toPlainText().isEmpty(); }));
     ASSERT_EQ(group->rows().size(), 1u) << "the same row went again";
     EXPECT_EQ(group->rows()[0].sendState(), 0);
+}
+
+// The program ends while the service holds a text's send; after the restart the chat shows the
+// service's messages at once, and the same text typed again (it was not shown) stands for that
+// send: on its way, never failed, saying why, while another text goes at once. Taken by the
+// service meanwhile, it is found and shown once; never taken, it goes once that send's bound has
+// passed, and not before. Taken before the chat opened, the chat shows it, and the same text
+// typed again is a message of its own.
+TEST_F(InternalMessageChatTest, AfterARestartATextTypedAgainStandsForTheLastRunsHeldSend)
+{
+    logIn("teacher");
+    const auto store = server.handler(12, 5);
+    const QString checking = QStringLiteral("正在确认上次退出前发出的这条消息是否已送达");
+    enum class Lands { WhileItWaits, Never, BeforeTheChatOpens };
+    struct Case {
+        const char* name;
+        Lands lands;
+        qint64 boundMs; // how long after the restart the held send may still land
+        int sends;      // sends of the text in all
+        int shown;      // its messages in the chat at the end
+    };
+    const Case cases[] = {
+        {"the service takes the held send", Lands::WhileItWaits, 60000, 1, 1},
+        {"the held send never lands", Lands::Never, 2500, 2, 1},
+        {"the held send landed before the chat opened", Lands::BeforeTheChatOpens, 60000, 2, 2},
+    };
+    WriteFlow::setLastRunLookUpIntervalForTesting(300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString draft = QStringLiteral("放学后留下打扫（%1）").arg(c.name);
+        const QString other = QStringLiteral("记得带扫帚（%1）").arg(c.name);
+        // The service holds the first send of the text, then stores it or drops it.
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        auto held = std::make_shared<std::atomic<int>>(0);
+        auto stored = std::make_shared<std::atomic<bool>>(false);
+        auto arrivals = std::make_shared<QList<qint64>>();
+        auto lock = std::make_shared<std::mutex>();
+        server.setHandler(12, 5, [=, lands = c.lands](const QVariantMap& r) {
+            if (r.value("context").toMap().value("context") == draft) {
+                {
+                    const std::lock_guard<std::mutex> guard(*lock);
+                    arrivals->append(QDateTime::currentMSecsSinceEpoch());
+                }
+                if (++*held == 1) {
+                    testsupport::holdUntil(*release, 60000);
+                    if (lands == Lands::Never) {
+                        return sandbox::SandboxServer::noReply();
+                    }
+                    const QVariantMap reply = store(r);
+                    stored->store(true);
+                    return reply;
+                }
+            }
+            return store(r);
+        });
+        auto* chat = openConversation(teacherToParent());
+        ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty() && requestsIdle(); }));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        testsupport::tapAndType(chat->inputTextView(), draft);
+        screentest::click(chat->sendBtn());
+        ASSERT_TRUE(waitUntil([&] { return held->load() == 1; }));
+        testsupport::processEventsFor(2000); // past its reply wait
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+
+        // The program ends with the send held, and starts again.
+        delete window;
+        window = nullptr;
+        delete ChatOutbox::of(ChatScreen::subjectOf(teacherToParent()));
+        const qint64 boundEnds = restart(c.boundMs);
+        if (c.lands == Lands::BeforeTheChatOpens) {
+            release->store(true);
+            ASSERT_TRUE(waitUntil([&] { return stored->load(); }));
+        }
+
+        chat = openConversation(teacherToParent());
+        ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty() && requestsIdle(); }))
+            << "the chat reads at once";
+        EXPECT_EQ(rowsOf(chat, draft), c.lands == Lands::BeforeTheChatOpens ? 1 : 0);
+        testsupport::tapAndType(chat->inputTextView(), draft);
+        screentest::click(chat->sendBtn());
+        if (c.lands == Lands::BeforeTheChatOpens) {
+            // Shown, the last run's send has landed: this is another message, and it goes.
+            EXPECT_FALSE(testsupport::alertWasShown(checking, 500));
+            ASSERT_TRUE(waitUntil([&] { return rowsOf(chat, draft) == 2 && requestsIdle(); }));
+        } else {
+            EXPECT_TRUE(alertShown(checking)) << "says why it waits";
+            EXPECT_EQ(rowsOf(chat, draft), 1);
+            EXPECT_EQ(rowsOf(chat, draft, true), 0) << "on its way, not failed";
+            EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty()) << "its row shows it";
+            testsupport::tapAndType(chat->inputTextView(), other);
+            screentest::click(chat->sendBtn());
+            ASSERT_TRUE(waitUntil([&] { return hasStoredText(chat, other) && requestsIdle(); }))
+                << "another text goes at once";
+            EXPECT_EQ(rowsOf(chat, draft, true), 0);
+            EXPECT_EQ(sends(draft), 1) << "nothing more goes while the held send may land";
+            shot(chat, "chat-after-restart-on-its-way");
+            if (c.lands == Lands::WhileItWaits) {
+                release->store(true);
+            }
+        }
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return hasStoredText(chat, draft) && rowsOf(chat, draft) == c.shown &&
+                       requestsIdle();
+            },
+            int(c.boundMs) + 15000));
+        EXPECT_EQ(sends(draft), c.sends);
+        EXPECT_EQ(rowsOf(chat, draft, true), 0);
+        {
+            const std::lock_guard<std::mutex> guard(*lock);
+            for (const qint64 at : arrivals->mid(1)) {
+                if (c.lands != Lands::BeforeTheChatOpens) {
+                    EXPECT_GE(at, boundEnds) << "sent again only once the held send could not land";
+                }
+            }
+        }
+        EXPECT_FALSE(WriteExchanges::lastRunTo(ChatScreen::subjectOf(teacherToParent())).isOpen());
+        release->store(true);
+        server.setHandler(12, 5, store);
+    }
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
+    Client::shareInstance().restartOpenWritesForTesting();
 }
 
 // A text pressed while an earlier one's answer is held waits behind it with no overlay over

@@ -1,8 +1,9 @@
 // The voice chat with a terminal against the in-process sandbox: the hold-to-talk press and
 // its 15 s limit, the path checks on names from the service, sends and resends (two in the
 // same second included), sends that go on after the chat has closed and show when it opens
-// again, a lost answer looked up before anything goes again, the history merged with unsent
-// rows, and playback.
+// again, a lost answer looked up before anything goes again (also one held when the program
+// ended, on its way after the restart until its outcome is known), the history merged with
+// unsent rows, and playback.
 #include "TerminalTestSupport.h"
 
 #include "common/TerminalVoiceFiles.h"
@@ -11,11 +12,15 @@
 #include "messages/MessageCell.h"
 #include "messages/MessagesScenes.h"
 #include "messages/VoicePlayer.h"
+#include "net/Client.h"
 #include "net/Connector.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "net/RememberedWrites.h"
 #include "platform/AppPaths.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
+#include "platform/UserDefaults.h"
 #include "platform/WebImageManager.h"
 #include "support/FixedUploadReply.h"
 #include "support/HeldUploadReply.h"
@@ -33,7 +38,10 @@
 #include "ui/CopyButton.h"
 #include "ui/SendStateButton.h"
 #include "ui/TalkOverlayView.h"
+#include "uicore/AlertPresenter.h"
 #include "write/UnknownOutcomeAlert.h"
+#include "write/WriteExchanges.h"
+#include "write/WriteSubject.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -46,6 +54,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -759,38 +768,47 @@ TEST_F(VoiceChatTest, AMessageWhoseAnswerWasLostIsLookedUpBeforeItGoesAgain)
     }
 }
 
-// A message whose 19/1 went unanswered when the program ended keeps its held mark over the
-// restart: the service may still take that request until a late answer to it could no longer
-// come, RememberedWrites::boundMs() after its hand-over. A tap on its mark looks it up; a miss
-// leaves the message on its way until that bound has passed and is looked up once more after it
-// (at once where it has passed already) before anything goes again. One recording is one
-// message in the history either way, also when the service takes the held request late within
-// the bound (here 17 s after the tap, later than any fixed wait of some seconds would be).
-TEST_F(VoiceChatTest, AMessageHeldWhenTheProgramEndedIsNotSentAgainBeforeItsLateAnswerCouldCome)
+// A message whose 19/1 the service still held when the program ended may be taken until a late
+// answer to it could no longer come, RememberedWrites::boundMs() after its hand-over. After the
+// restart its outcome is unknown: the chat shows it on its way, never with the failed mark,
+// and asks the history at once, again while the request may land, and once more after that.
+// Found, it shows as sent, one message for one recording; never taken, it shows the failed mark
+// once the bound has passed, and its tap sends it, once, without asking.
+TEST_F(VoiceChatTest, AMessageHeldWhenTheProgramEndedShowsOnItsWayUntilItsOutcomeIsKnown)
 {
     const auto deliver = server.handler(19, 1);
     const auto history = server.handler(12, 7);
     const qint64 bound = RememberedWrites::boundMs();
     struct Case {
         const char* what;
-        qint64 boundLeftMs;  // at the tap: how much of the bound is still to come
-        qint64 landsAfterMs; // the service takes the held request this long after the tap; -1:
-                             // once the first look-up is answered; -2: never
+        qint64 boundLeftMs;  // at the restart: how much of the bound is still to come
+        qint64 landsAfterMs; // the service takes the held request this long after the chat
+                             // opened; -1: before it opened; -2: never
         int delivered;       // 19/1 requests in all
     };
-    for (const Case& c : {Case{"bound passed, lands after the first look-up", -1000, -1, 1},
-                          Case{"bound passed, never lands: the message goes again", -1000, -2, 2},
-                          Case{"bound 20 s ahead, lands 3 s before it", 20000, 17000, 1}}) {
+    const Case cases[] = {
+        {"taken while the program was down", -1000, -1, 1},
+        {"bound passed, never taken", -1000, -2, 2},
+        {"taken a moment after the chat opened, within a long bound", 60000, 1500, 1},
+        {"never taken within a short bound", 2500, -2, 2},
+    };
+    WriteFlow::setLastRunLookUpIntervalForTesting(300);
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(AppPaths::documentsDir() + "/" + kImei).removeRecursively();
         server.clearRecords();
         server.setHandler(12, 7, history);
-        // The service takes the request, and the connection goes without an answer.
+        // The service holds the request past its reply wait, and past the end of the program.
         auto held = std::make_shared<QVariantMap>();
-        server.setHandler(19, 1, [held](const QVariantMap& r) {
+        auto drop = std::make_shared<std::atomic<bool>>(false);
+        auto dropped = std::make_shared<std::atomic<bool>>(false);
+        server.setHandler(19, 1, [held, drop, dropped](const QVariantMap& r) {
             *held = r;
+            testsupport::holdUntil(*drop, 60000);
+            dropped->store(true);
             return sandbox::SandboxServer::noReply();
         });
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
         QPointer<TerminalVoiceChatScreen> chat = open();
         ASSERT_TRUE(historyLoaded(chat));
         const int rows = chat->rows().size();
@@ -801,17 +819,37 @@ TEST_F(VoiceChatTest, AMessageHeldWhenTheProgramEndedIsNotSentAgainBeforeItsLate
                        TerminalVoiceMessageModel::Failed &&
                    requestsIdle();
         }));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
         ASSERT_NO_FATAL_FAILURE(leave(chat));
-        // The program ended while the request was held: the ledger as that run left it.
+        // The program ends with the request held: the ledger and the profile as that run left
+        // them; then it starts again.
         const QList<UnsentVoice> listed = UnsentVoiceLedger::read(kImei);
         ASSERT_EQ(listed.size(), 1);
-        const qint64 tappedAt = QDateTime::currentMSecsSinceEpoch();
-        const qint64 boundEnds = tappedAt + c.boundLeftMs;
+        const QString subject = WriteSubject::of(QStringLiteral("terminal"), kImei,
+                                                 QStringLiteral("voice"), listed.first().stamp);
+        const qint64 boundEnds = QDateTime::currentMSecsSinceEpoch() + c.boundLeftMs;
         ASSERT_TRUE(UnsentVoiceLedger::update(kImei, listed.first().stamp, [&](UnsentVoice& m) {
             m.sender = m.heldBy = QStringLiteral("an earlier run");
             m.state = UnsentVoice::Sending;
             m.deliveredAt = boundEnds - bound;
         }));
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        QVariantList remembered =
+            defaults.objectForKey(QStringLiteral("lumapost.openWrites")).toList();
+        ASSERT_TRUE(std::any_of(remembered.cbegin(), remembered.cend(), [&](const QVariant& e) {
+            return e.toMap().value("subject") == subject;
+        })) << "the held request is remembered over the restart";
+        for (QVariant& entry : remembered) {
+            QVariantMap map = entry.toMap();
+            map.insert(QStringLiteral("until"), boundEnds);
+            entry = map;
+        }
+        defaults.setObject(remembered, QStringLiteral("lumapost.openWrites"));
+        Client::shareInstance().restartOpenWritesForTesting();
+        AlertPresenter::shareInstance().removeAllObject(); // that run's window has gone
+        drop->store(true);
+        ASSERT_TRUE(waitUntil([&] { return dropped->load(); }));
 
         // 19/1 as the service records it: when each arrives.
         auto sentAt = std::make_shared<QList<qint64>>();
@@ -823,41 +861,63 @@ TEST_F(VoiceChatTest, AMessageHeldWhenTheProgramEndedIsNotSentAgainBeforeItsLate
             }
             return deliver(r);
         });
-        auto tapped = std::make_shared<std::atomic<bool>>(false);
-        auto landed = std::make_shared<std::atomic<bool>>(false);
-        auto lookUps = std::make_shared<std::atomic<int>>(0);
-        auto lastLookUpAt = std::make_shared<std::atomic<qint64>>(0);
-        const qint64 landsAt = tappedAt + c.landsAfterMs;
-        server.setHandler(12, 7, [=, lands = c.landsAfterMs](const QVariantMap& r) {
-            if (*tapped) {
-                lastLookUpAt->store(QDateTime::currentMSecsSinceEpoch());
-                // Taken before this look-up reads the history, once its time has come.
-                if (lands >= 0 && QDateTime::currentMSecsSinceEpoch() >= landsAt &&
-                    !landed->exchange(true)) {
-                    deliver(*held);
-                }
-            }
-            const QVariantMap reply = history(r);
-            if (*tapped && ++*lookUps == 1 && lands == -1 && !landed->exchange(true)) {
-                deliver(*held); // taken once the first look-up was answered
-            }
-            return reply;
-        });
-        chat = open();
-        ASSERT_TRUE(historyShown(chat, rows + 1));
-        tapped->store(true);
-        ASSERT_NO_FATAL_FAILURE(tapMark(chat, rows));
-        if (c.boundLeftMs > 0) {
-            // The first look-up missed it; the message stays on its way while the bound runs.
-            ASSERT_TRUE(waitUntil([&] { return lookUps->load() >= 1 && requestsIdle(); }));
-            ASSERT_EQ(chat->rows().unsentCount(), 1);
-            EXPECT_EQ(chat->rows().frame(rows).voiceModel()->state,
-                      TerminalVoiceMessageModel::Sending);
+        if (c.landsAfterMs == -1) {
+            deliver(*held);
         }
-        ASSERT_TRUE(waitUntil([&] { return chat->rows().unsentCount() == 0 && requestsIdle(); },
-                              int(std::max<qint64>(c.boundLeftMs, 0)) + 30000));
-        EXPECT_GE(lookUps->load(), 2) << "the miss was looked up once more";
-        EXPECT_GE(lastLookUpAt->load(), boundEnds) << "and that look-up came after the bound";
+        auto opened = std::make_shared<std::atomic<qint64>>(0);
+        auto landed = std::make_shared<std::atomic<bool>>(false);
+        auto lastLookUpAt = std::make_shared<std::atomic<qint64>>(0);
+        server.setHandler(12, 7, [=, lands = c.landsAfterMs](const QVariantMap& r) {
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            lastLookUpAt->store(now);
+            // Taken before this look-up reads the history, once its time has come.
+            if (lands >= 0 && opened->load() > 0 && now >= opened->load() + lands &&
+                !landed->exchange(true)) {
+                deliver(*held);
+            }
+            return history(r);
+        });
+        opened->store(QDateTime::currentMSecsSinceEpoch());
+        chat = open();
+        ASSERT_EQ(chat->rows().unsentCount(), 1);
+        EXPECT_EQ(chat->rows().frame(0).voiceModel()->state, TerminalVoiceMessageModel::Sending)
+            << "on its way, not failed";
+        bool markShown = false;
+        const auto markSeen = [&] {
+            for (int row = 0; row < chat->rows().size(); ++row) {
+                markShown = markShown || (chat->rows().unsentIdOfRow(row) != 0 &&
+                                          chat->rows().frame(row).voiceModel()->state ==
+                                              TerminalVoiceMessageModel::Failed);
+            }
+            return markShown;
+        };
+        if (c.delivered == 1) {
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    markSeen();
+                    return chat->rows().unsentCount() == 0 && requestsIdle();
+                },
+                30000));
+            EXPECT_FALSE(markShown) << "never shown as failed";
+            EXPECT_TRUE(historyShown(chat, rows + 1)) << "shown as sent, once";
+            EXPECT_FALSE(WriteExchanges::lastRunTo(subject).isOpen()) << "it has landed";
+        } else {
+            if (c.boundLeftMs > 0) {
+                ASSERT_TRUE(historyShown(chat, rows + 1));
+                EXPECT_EQ(chat->rows().frame(rows).voiceModel()->state,
+                          TerminalVoiceMessageModel::Sending);
+                shoot("voice-chat-after-restart-on-its-way");
+            }
+            ASSERT_TRUE(waitUntil([&] { return markSeen() && requestsIdle(); },
+                                  int(std::max<qint64>(c.boundLeftMs, 0)) + 30000));
+            EXPECT_GE(lastLookUpAt->load(), boundEnds) << "looked up once more after the bound";
+            EXPECT_TRUE(sentAt->isEmpty()) << "nothing went again by itself";
+            shoot("voice-chat-after-restart-not-sent");
+            ASSERT_NO_FATAL_FAILURE(tapMark(chat, rows));
+            ASSERT_TRUE(
+                waitUntil([&] { return chat->rows().unsentCount() == 0 && requestsIdle(); }));
+            EXPECT_TRUE(historyShown(chat, rows + 1)) << "one message for one recording";
+        }
         EXPECT_EQ(contextsOf(19, 1).size(), c.delivered);
         EXPECT_EQ(uploads(), c.delivered);
         {
@@ -866,9 +926,10 @@ TEST_F(VoiceChatTest, AMessageHeldWhenTheProgramEndedIsNotSentAgainBeforeItsLate
                 EXPECT_GE(at, boundEnds) << "nothing went again before the bound had passed";
             }
         }
-        EXPECT_TRUE(historyShown(chat, rows + 1)) << "one message for one recording";
         ASSERT_NO_FATAL_FAILURE(leave(chat));
     }
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
+    Client::shareInstance().restartOpenWritesForTesting();
     server.setHandler(12, 7, history);
     server.setHandler(19, 1, deliver);
 }

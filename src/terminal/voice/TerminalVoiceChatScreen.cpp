@@ -115,6 +115,9 @@ void TerminalVoiceChatScreen::showUnsent()
     if (m_imei.isEmpty()) {
         return;
     }
+    // Sent before a restart without an answer, a message may be on the terminal already: it
+    // shows on its way while the history is asked, not as failed.
+    VoiceOutbox::followLastRun(m_imei, currentUid());
     for (const UnsentVoice& m : VoiceOutbox::unsent(m_imei, currentUid())) {
         addUnsentRow(m.stamp, m.date,
                      m.state == UnsentVoice::Sending ? TerminalVoiceMessageModel::Sending

@@ -4,7 +4,8 @@
 // button records while held (slide up to cancel, 15 s at most), then sends: the unsent row
 // shows a spinner, then the failed mark, which a tap resends, or leaves for the history. The
 // sends are the outbox's: they go on when the chat closes, and a chat opened later shows the
-// user's messages still under way or not sent.
+// user's messages still under way or not sent; one whose send a run that has ended left without
+// an answer shows on its way until the history tells whether the terminal has it.
 // Opened with imei and titleName, or from a push with its payload in userinfo.
 #include "messages/MessageCellDelegate.h"
 #include "platform/TableViewDataSource.h"

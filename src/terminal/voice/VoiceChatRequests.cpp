@@ -27,9 +27,13 @@ void VoiceChatRequests::terminalOfMessage(QObject* owner, const QVariant& origin
 }
 
 void VoiceChatRequests::voiceHistory(QObject* owner, const QString& imei,
-                                     ResultBlock<QList<TerminalVoiceMessageModel>> block)
+                                     ResultBlock<QList<TerminalVoiceMessageModel>> block,
+                                     bool quietly)
 {
-    Request::send(owner, Request::make(12, 7, {{QStringLiteral("imei"), imei}}),
+    RequestOptions options;
+    options.useIndicator = !quietly;
+    options.useErrorAlertView = !quietly;
+    Request::send(owner, Request::make(12, 7, {{QStringLiteral("imei"), imei}}), std::move(options),
                   [block = std::move(block)](const Reply& reply) {
                       Result<QList<TerminalVoiceMessageModel>> result{std::nullopt, reply.error};
                       if (reply.reply) {
@@ -125,21 +129,24 @@ bool VoiceChatRequests::isSameVoice(const QString& historyUrl, const QString& ur
 }
 
 void VoiceChatRequests::findInHistory(const QString& imei, const QString& url,
-                                      std::function<void(WriteFlow::Found found)> block)
+                                      std::function<void(WriteFlow::Found found)> block,
+                                      bool quietly)
 {
     auto answer = answerOnce<WriteFlow::Found>(std::move(block), WriteFlow::Found::Unknown);
-    voiceHistory(nullptr, imei,
-                 [url, answer](const Result<QList<TerminalVoiceMessageModel>>& result) {
-                     if (!result.value) {
-                         answer(WriteFlow::Found::Unknown);
-                         return;
-                     }
-                     for (const TerminalVoiceMessageModel& m : *result.value) {
-                         if (isSameVoice(m.url, url)) {
-                             answer(WriteFlow::Found::Yes);
-                             return;
-                         }
-                     }
-                     answer(WriteFlow::Found::No);
-                 });
+    voiceHistory(
+        nullptr, imei,
+        [url, answer](const Result<QList<TerminalVoiceMessageModel>>& result) {
+            if (!result.value) {
+                answer(WriteFlow::Found::Unknown);
+                return;
+            }
+            for (const TerminalVoiceMessageModel& m : *result.value) {
+                if (isSameVoice(m.url, url)) {
+                    answer(WriteFlow::Found::Yes);
+                    return;
+                }
+            }
+            answer(WriteFlow::Found::No);
+        },
+        quietly);
 }

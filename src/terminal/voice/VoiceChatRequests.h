@@ -29,9 +29,11 @@ public:
     // 19/2: none when no reply came or its IMEI cannot name the terminal's folder.
     static void terminalOfMessage(QObject* owner, const QVariant& originalId,
                                   ResultBlock<PushedTerminal> block);
-    // 12/7: the whole history; none when no reply came.
+    // 12/7: the whole history; none when no reply came. quietly: without the progress overlay
+    // and the request layer's alerts.
     static void voiceHistory(QObject* owner, const QString& imei,
-                             ResultBlock<QList<TerminalVoiceMessageModel>> block);
+                             ResultBlock<QList<TerminalVoiceMessageModel>> block,
+                             bool quietly = false);
     // The upload and the sent copy: answers the address 19/1 hands over (the reply's
     // "Message2"); none when the upload failed, its reply lacks a usable "Message" or
     // "Message2", or it never answered. Without an address nothing reached the terminal.
@@ -46,9 +48,10 @@ public:
     static void sendVoiceMessage(QObject* owner, const QString& imei, const QString& uid,
                                  const QByteArray& amr, const QByteArray& wav, WriteBlock block);
     // Whether the terminal's history (12/7) lists a message of this address: unknown when the
-    // history did not come.
+    // history did not come. quietly: as voiceHistory's.
     static void findInHistory(const QString& imei, const QString& url,
-                              std::function<void(WriteFlow::Found found)> block);
+                              std::function<void(WriteFlow::Found found)> block,
+                              bool quietly = false);
     // Whether a history row is the message that went with this address: the same address, or
     // the same file at its end.
     static bool isSameVoice(const QString& historyUrl, const QString& url);

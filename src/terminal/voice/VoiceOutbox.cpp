@@ -1,5 +1,6 @@
 #include "terminal/voice/VoiceOutbox.h"
 
+#include "net/Client.h"
 #include "net/RememberedWrites.h"
 #include "platform/NotificationCenter.h"
 #include "terminal/TerminalLog.h"
@@ -10,6 +11,7 @@
 #include "write/WriteSubject.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QPointer>
@@ -62,6 +64,7 @@ bool VoiceOutbox::resend(const QString& imei, const QString& stamp, QObject* sho
             UnsentVoiceLedger::markSending(m);
             // Kept until a send goes again: a look-up that cannot answer leaves it held.
             m.heldBy = held;
+            m.unsettled = true;
         });
         // The wait may take a while: the message shows on its way meanwhile.
         ended(imei, stamp, false);
@@ -100,8 +103,70 @@ int VoiceOutbox::restartConfirmDelay(const UnsentVoice& message)
     return int(std::clamp<qint64>(left, 0, bound) + (left > 0 ? kAfterBoundMs : 0));
 }
 
+void VoiceOutbox::followLastRun(const QString& imei, const QString& uid)
+{
+    for (const UnsentVoice& m : unsent(imei, uid)) {
+        if (!UnsentVoiceLedger::isHeldByEarlierRun(m) || UnsentVoiceLedger::isBeingSent(m)) {
+            continue;
+        }
+        // This run follows it now; the earlier run's 19/1 is what may still land.
+        if (UnsentVoiceLedger::update(imei, m.stamp, [held = m.heldBy](UnsentVoice& x) {
+                UnsentVoiceLedger::markSending(x);
+                x.heldBy = held;
+                x.unsettled = true;
+            })) {
+            lookUpLastRun(imei, m.stamp);
+        }
+    }
+}
+
+void VoiceOutbox::lookUpLastRun(const QString& imei, const QString& stamp)
+{
+    const std::optional<UnsentVoice> message = UnsentVoiceLedger::find(imei, stamp);
+    if (!message || !UnsentVoiceLedger::isBeingSent(*message) ||
+        !UnsentVoiceLedger::isHeldByEarlierRun(*message)) {
+        return; // settled, or sent again, meanwhile
+    }
+    // Asked while that 19/1 may still land, a miss tells nothing yet.
+    const bool mayStillLand = restartConfirmDelay(*message) > 0;
+    VoiceChatRequests::findInHistory(
+        imei, message->deliveredUrl,
+        [imei, stamp, mayStillLand](WriteFlow::Found found) {
+            const std::optional<UnsentVoice> now = UnsentVoiceLedger::find(imei, stamp);
+            if (!now || !UnsentVoiceLedger::isBeingSent(*now) ||
+                !UnsentVoiceLedger::isHeldByEarlierRun(*now)) {
+                return;
+            }
+            if (found == WriteFlow::Found::Yes) {
+                delivered(imei, stamp);
+                return;
+            }
+            if (mayStillLand) {
+                // On its way meanwhile; asked again a while later, and just after the bound at
+                // the latest.
+                const int again =
+                    std::min(restartConfirmDelay(*now), WriteFlow::lastRunLookUpIntervalMs());
+                QTimer::singleShot(again, QCoreApplication::instance(),
+                                   [imei, stamp] { lookUpLastRun(imei, stamp); });
+                return;
+            }
+            if (found == WriteFlow::Found::No) {
+                // The first answer after a silence: asked once more; missed again, the message
+                // shows as not sent, and its mark sends it without asking.
+                lookUp(imei, stamp, -1, false, nullptr, true);
+                return;
+            }
+            // Nothing learnt, and nothing went: its mark looks for it again.
+            if (UnsentVoiceLedger::update(imei, stamp,
+                                          [](UnsentVoice& m) { m.state = UnsentVoice::Failed; })) {
+                ended(imei, stamp, false);
+            }
+        },
+        true);
+}
+
 void VoiceOutbox::lookUp(const QString& imei, const QString& stamp, int confirmAfterMs,
-                         bool sendIfMissing, QObject* shownOn)
+                         bool sendIfMissing, QObject* shownOn, bool quietly)
 {
     const std::optional<UnsentVoice> message = UnsentVoiceLedger::find(imei, stamp);
     if (!message) {
@@ -110,23 +175,19 @@ void VoiceOutbox::lookUp(const QString& imei, const QString& stamp, int confirmA
     QPointer<QObject> chat(shownOn);
     VoiceChatRequests::findInHistory(
         imei, message->deliveredUrl,
-        [imei, stamp, confirmAfterMs, sendIfMissing, chat](WriteFlow::Found found) {
+        [imei, stamp, confirmAfterMs, sendIfMissing, chat, quietly](WriteFlow::Found found) {
             switch (found) {
             case WriteFlow::Found::Yes:
-                UnsentVoiceLedger::remove(imei, stamp);
-                // The message is on the terminal: an alert that its send's answer did not come
-                // no longer holds.
-                UnknownOutcomeAlert::answered(alertSubject(imei, stamp));
-                ended(imei, stamp, true);
+                delivered(imei, stamp);
                 break;
             case WriteFlow::Found::No:
                 if (confirmAfterMs == 0) {
                     // The first answer after a silence: asked once more before anything goes.
-                    lookUp(imei, stamp, -1, sendIfMissing, chat);
+                    lookUp(imei, stamp, -1, sendIfMissing, chat, quietly);
                 } else if (confirmAfterMs > 0) {
                     QTimer::singleShot(confirmAfterMs, QCoreApplication::instance(),
-                                       [imei, stamp, sendIfMissing, chat] {
-                                           lookUp(imei, stamp, -1, sendIfMissing, chat);
+                                       [imei, stamp, sendIfMissing, chat, quietly] {
+                                           lookUp(imei, stamp, -1, sendIfMissing, chat, quietly);
                                        });
                 } else if (sendIfMissing) {
                     start(imei, stamp, chat);
@@ -146,7 +207,8 @@ void VoiceOutbox::lookUp(const QString& imei, const QString& stamp, int confirmA
                 }
                 break;
             }
-        });
+        },
+        quietly);
 }
 
 void VoiceOutbox::heldEnded(const QString& imei, const QString& stamp, bool endedUnanswered)
@@ -207,19 +269,19 @@ void VoiceOutbox::start(const QString& imei, const QString& stamp, QObject* show
             }
             auto write = std::make_shared<WriteExchanges>();
             // A 19/1 whose answer did not come is told here as of unknown outcome, where its
-            // chat still shows, rather than by the request layer as an unstable network.
-            const WriteExchanges::Options options{true, false, {}, false};
+            // chat still shows, rather than by the request layer as an unstable network. It is
+            // remembered over a restart with what it hands over.
+            const WriteExchanges::Options options{true, false, alertSubject(imei, stamp), false,
+                                                  printOf(*url)};
             *write = WriteExchanges::send(
                 [&] {
                     VoiceChatRequests::deliverVoice(
                         imei, *url, uid, !chat.isNull(),
                         [imei, stamp, write, chat](const WriteResult& result) {
                             if (result.isDone()) {
-                                UnsentVoiceLedger::remove(imei, stamp);
                                 // An alert told for an earlier send of the message no longer
                                 // holds.
-                                UnknownOutcomeAlert::answered(alertSubject(imei, stamp));
-                                ended(imei, stamp, true);
+                                delivered(imei, stamp);
                                 return;
                             }
                             const bool unsettled = result.outcome == WriteOutcome::Uncertain;
@@ -253,6 +315,26 @@ QString VoiceOutbox::alertSubject(const QString& imei, const QString& stamp)
     return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("voice"), stamp);
 }
 
+QString VoiceOutbox::printOf(const QString& url)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+void VoiceOutbox::delivered(const QString& imei, const QString& stamp)
+{
+    const std::optional<UnsentVoice> message = UnsentVoiceLedger::find(imei, stamp);
+    UnsentVoiceLedger::remove(imei, stamp);
+    // The message is on the terminal: an alert that its send's answer did not come no longer
+    // holds, and a 19/1 of it that the last run left open has landed.
+    UnknownOutcomeAlert::answered(alertSubject(imei, stamp));
+    if (message && !message->deliveredUrl.isEmpty()) {
+        Client::shareInstance().openWrites().settleLastRun(alertSubject(imei, stamp),
+                                                           printOf(message->deliveredUrl));
+    }
+    ended(imei, stamp, true);
+}
+
 void VoiceOutbox::ended(const QString& imei, const QString& stamp, bool sent)
 {
     NotificationCenter::defaultCenter().postNotification(
@@ -275,12 +357,16 @@ QStringList VoiceOutbox::settleWith(const QString& imei,
 {
     QStringList settled;
     for (const UnsentVoice& m : UnsentVoiceLedger::read(imei)) {
-        if (!m.unsettled || UnsentVoiceLedger::isBeingSent(m)) {
+        // A message whose 19/1 went and that a send under way has not taken up again: a look-up
+        // of it that is still on its way finds it settled.
+        if (!m.unsettled) {
             continue;
         }
         for (const TerminalVoiceMessageModel& h : history) {
             if (VoiceChatRequests::isSameVoice(h.url, m.deliveredUrl)) {
                 UnsentVoiceLedger::remove(imei, m.stamp);
+                Client::shareInstance().openWrites().settleLastRun(alertSubject(imei, m.stamp),
+                                                                   printOf(m.deliveredUrl));
                 settled.append(m.stamp);
                 break;
             }

@@ -9,9 +9,10 @@
 // answer (the message shows on its way), and when it comes the history is asked by itself. One
 // that a run of the program which has since ended sent unanswered may still be taken until a
 // late answer to it could no longer come (RememberedWrites::boundMs() after its hand-over): after
-// the restart a tap's miss waits, the message on its way, until that bound has passed, and the
-// history is asked again then before the message goes again. Writes are never retried by
-// themselves.
+// the restart its outcome is unknown, so it shows on its way, not as failed; the history is asked
+// at once, again now and then until that bound has passed, and once more after it. Found, the
+// message is sent; missed then, it is not, and shows the failed mark, which sends it again.
+// Writes are never retried by themselves.
 #include "messages/TerminalVoiceMessageModel.h"
 #include "terminal/voice/UnsentVoiceLedger.h"
 
@@ -39,6 +40,10 @@ public:
     static bool resend(const QString& imei, const QString& stamp, QObject* shownOn);
     // The sender's listed messages to the terminal, in the order recorded.
     static QList<UnsentVoice> unsent(const QString& imei, const QString& uid);
+    // The sender's messages whose 19/1 an earlier run sent unanswered: on their way from now,
+    // each looked for in the history until its outcome is known (see above). Quietly: nobody
+    // pressed for it.
+    static void followLastRun(const QString& imei, const QString& uid);
     // Messages whose last send may have reached the terminal and that the history lists are
     // delivered: no longer listed. Answers their stamps.
     static QStringList settleWith(const QString& imei,
@@ -50,7 +55,9 @@ private:
     // confirmAfterMs (none when negative). sendIfMissing: a tap's, which sends it again when
     // it is missing.
     static void lookUp(const QString& imei, const QString& stamp, int confirmAfterMs,
-                       bool sendIfMissing, QObject* shownOn);
+                       bool sendIfMissing, QObject* shownOn, bool quietly = false);
+    // One look-up of a message followed after a restart, and what follows from its answer.
+    static void lookUpLastRun(const QString& imei, const QString& stamp);
     // When a miss of a message whose 19/1 an earlier run sent unanswered is asked again: once
     // a late answer to that 19/1 could no longer come.
     static int restartConfirmDelay(const UnsentVoice& message);
@@ -58,5 +65,9 @@ private:
     static void heldEnded(const QString& imei, const QString& stamp, bool endedUnanswered);
     // What an alert that a 19/1's answer did not come tells about: the message.
     static QString alertSubject(const QString& imei, const QString& stamp);
+    // What a 19/1 hands over, as its write is remembered over a restart.
+    static QString printOf(const QString& url);
+    // The terminal has the message: it is no longer listed, and every send of it has landed.
+    static void delivered(const QString& imei, const QString& stamp);
     static void ended(const QString& imei, const QString& stamp, bool sent);
 };
