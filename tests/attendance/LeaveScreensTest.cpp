@@ -50,7 +50,9 @@
 #include "ui/EndlessDatePicker.h"
 #include "ui/ListScreenKit.h"
 #include "uicore/WindowRequestPresenter.h"
+#include "write/WriteExchanges.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -1764,6 +1766,61 @@ TEST_F(LeaveScreensTest, ANoteHeldOverARestartIsMadeOnceFromAFormOpenedAnew)
         clearAlerts();
     }
     WriteFlow::setLastRunLookUpIntervalForTesting(0);
+    restartKeepingWritesFor(0);
+}
+
+// A change of a waiting note whose answer was lost when the program ended, the program started
+// again: a form opened on the note as the list reads it before the change lands knows nothing
+// settled; once the list shows what the change sent, a form opened on it knows that change
+// landed and holds nothing of it open.
+TEST_F(LeaveScreensTest, ALastRunChangeIsSettledByAFormOpenedOnWhatItSent)
+{
+    logIn("parent");
+    const auto waitingNote = [&] {
+        std::shared_ptr<LeaveNoteModel> note;
+        for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
+            if (row.status() && row.status()->status == 0) {
+                note = row.status();
+                break;
+            }
+        }
+        nav->popToRootViewController(false);
+        return note;
+    };
+    const auto openOn = [&](const LeaveNoteModel& note) {
+        auto* form = qobject_cast<ParentLeaveFormScreen*>(
+            Storyboard::instantiate("AskForLeaveBarSB", "WriteAskForLeaveBarController"));
+        form->setModelStatus(note);
+        form->setAskForeLeaveType(1);
+        nav->pushViewController(form, false);
+        return QPointer<ParentLeaveFormScreen>(form);
+    };
+    const std::shared_ptr<LeaveNoteModel> note = waitingNote();
+    ASSERT_TRUE(note) << "a note still waiting";
+    const QString subject = WriteSubject::of(QStringLiteral("leave"), QString::number(note->id));
+    testsupport::HeldReply held(server, 16, 3);
+    {
+        QPointer<ParentLeaveFormScreen> last = openOn(*note);
+        typeReason(last, QStringLiteral("，改"));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        screentest::click(last->rightBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return last->writeFlow()->isLastOutcomeUnknown(); }));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        clearAlerts();
+        nav->popToRootViewController(false);
+        delete last.data();
+    }
+    restartKeepingWritesFor(RememberedWrites::boundMs());
+    openOn(*waitingNote());
+    EXPECT_FALSE(WriteExchanges::lastRunTo(subject).isEmpty()) << "the list reads it unchanged";
+    nav->popToRootViewController(false);
+
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return waitingNote()->remark.endsWith(QStringLiteral("，改")); }));
+    openOn(*waitingNote());
+    EXPECT_TRUE(WriteExchanges::lastRunTo(subject).isEmpty()) << "settled by what the list reads";
+    nav->popToRootViewController(false);
     restartKeepingWritesFor(0);
 }
 

@@ -31,6 +31,9 @@ void ParentLeaveFormScreen::viewDidLoad()
         setTimes(start, finish);
         setReason(m_modelStatus.remark);
         m_flag = 1;
+        // Filled from the list as the service reads now: a change of the last run that sent
+        // just this has landed.
+        writeFlow()->settleLastRun();
     }
     setTitle(QStringLiteral("请假条"));
     setRightItemTitle(QStringLiteral("完成"));
