@@ -17,18 +17,22 @@
 #include "attendance/leave/TeacherLeaveFormScreen.h"
 #include "attendance/leave/TeacherLeaveListScreen.h"
 #include "attendance/leave/WaitingLeavePageView.h"
+#include "net/Client.h"
 #include "net/GateFrames.h"
 #include "net/GateTransport.h"
+#include "net/RememberedWrites.h"
 #include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
 #include "platform/RowMoveMemory.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
+#include "platform/UserDefaults.h"
 #include "sandbox/SeedData.h"
 #include "session/BaseUser.h"
 #include "session/TeacherSharedSelections.h"
@@ -46,7 +50,9 @@
 #include "ui/EndlessDatePicker.h"
 #include "ui/ListScreenKit.h"
 #include "uicore/WindowRequestPresenter.h"
+#include "write/WriteExchanges.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -199,6 +205,22 @@ protected:
     }
 
     ViewController* top() const { return nav->topViewController(); }
+
+    // The program starts again: the writes of this run are known only as the profile remembers
+    // them, their bound boundMs from now (none left with 0).
+    static void restartKeepingWritesFor(qint64 boundMs)
+    {
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        const QString key = QStringLiteral("lumapost.openWrites");
+        QVariantList entries;
+        for (const QVariant& entry : defaults.objectForKey(key).toList()) {
+            QVariantMap map = entry.toMap();
+            map.insert(QStringLiteral("until"), QDateTime::currentMSecsSinceEpoch() + boundMs);
+            entries.append(map);
+        }
+        defaults.setObject(boundMs > 0 ? entries : QVariantList(), key);
+        Client::shareInstance().restartOpenWritesForTesting();
+    }
 
     // The teacher's leave lists, opened with both pages loaded.
     TeacherLeaveListScreen* openTeacherLists()
@@ -1335,24 +1357,39 @@ TEST_F(LeaveScreensTest, APressWhileAWriteIsOnItsWaySendsNothingMore)
 
 // A service that takes the note and drops the connection before answering: the outcome is told
 // as unknown, and the next "完成" asks the list first. A note the service stored closes the form
-// without a second copy; one it did not store is sent again.
+// without a second copy; one it did not store is sent again, also where the same note was made
+// and answered minutes before (that one is another note).
 TEST_F(LeaveScreensTest, ANoteWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
 {
     logIn("parent");
     const auto store = server.handler(16, 3);
     for (const bool stored : {true, false}) {
         SCOPED_TRACE(stored ? "stored" : "not stored");
+        const auto openFilled = [&] {
+            QPointer<ParentLeaveFormScreen> form =
+                open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+            pickTime(form, 1, kMonday.addDays(stored ? 7 : 14));
+            pickTime(form, 2, kMonday.addDays(stored ? 7 : 14).addSecs(3600));
+            typeReason(form, QStringLiteral("看牙医"));
+            return form;
+        };
+        if (!stored) {
+            // The same note, made and answered minutes before.
+            Clock::setOffsetForTesting(-3 * 60 * 1000);
+            QPointer<ParentLeaveFormScreen> before = openFilled();
+            before->submit();
+            ASSERT_TRUE(waitUntil([&] { return top() != before.data(); }));
+            waitForRequests();
+            Clock::setOffsetForTesting(0);
+            clearAlerts();
+        }
         server.setHandler(16, 3, [store, stored](const QVariantMap& request) {
             if (stored) {
                 store(request);
             }
             return sandbox::SandboxServer::noReply();
         });
-        QPointer<ParentLeaveFormScreen> form =
-            open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
-        pickTime(form, 1, kMonday.addDays(stored ? 7 : 14));
-        pickTime(form, 2, kMonday.addDays(stored ? 7 : 14).addSecs(3600));
-        typeReason(form, QStringLiteral("看牙医"));
+        QPointer<ParentLeaveFormScreen> form = openFilled();
         server.clearRecords();
         clearAlerts();
         form->submit();
@@ -1372,13 +1409,13 @@ TEST_F(LeaveScreensTest, ANoteWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
         EXPECT_EQ(sent(16, 3).size(), stored ? 1 : 2);
         clearAlerts();
     }
-    // One note each time, whichever way it went.
+    // One note each time, whichever way it went, beside the one made before.
     ParentLeaveListScreen* list = openParentList();
     int copies = 0;
     for (const ParentLeaveRowFrame& row : list->frameStatus()) {
         copies += row.status() && row.status()->remark == QStringLiteral("看牙医") ? 1 : 0;
     }
-    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(copies, 3);
 }
 
 // A change whose answer is held past its wait, pressed again once told unknown: the press waits
@@ -1459,27 +1496,38 @@ TEST_F(LeaveScreensTest, AChangeThatLandedLateIsNotSentAgainAndALaterOneIsKept)
 }
 
 // A new note pressed, its answer held past the wait (told unknown), then changed (another end,
-// or another student on the teacher's form) and pressed again, while the first is still held or
-// after its late answer came: the changed press never makes a second note. The parent's form
-// finds the note the first press made (as that press sent it) and changes it, so the service
-// holds one note with the later change. A teacher's note cannot be changed: the teacher is told
-// the first was made (when it lands, or when the changed press finds it), the form keeps the
-// change, and only a press after that sends it.
-TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerIsNeverMadeTwiceUnasked)
+// or another student on the teacher's form), and the first lands late: while the changed press
+// waits for it, or with the change left unpressed. The landing is told as the earlier content
+// published, never as the changed form's "发布成功", and the change is never absorbed. The
+// parent's waiting note takes a change: the form becomes the note's editor and its press
+// changes it, so the service holds one note with the later content. A teacher's note, agreed as
+// written, takes none: the waiting press asks whether to write the form's content as another
+// note (发布 writes it, 取消 sends nothing and the form keeps it); an unpressed change stays for
+// the teacher's own press, and set back to the note made it closes the form unsent.
+TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerChangesTheNoteOrAsksOnceTheFirstLands)
 {
+    // PressedWhileLookedFor: it lands unpressed, and the press comes while the parent's form
+    // still looks for the note it made.
+    enum class Then { PressedWhileHeld, LandsUnpressed, PressedWhileLookedFor };
     struct Case {
         const char* name;
         bool teacher;
         bool otherStudent; // else another end
-        bool landsFirst;   // the first's late answer comes before the changed press
-        bool changedBack;  // after it landed the form is set back to the note made, then pressed
+        Then then;
+        int answer;       // the teacher's answer to the question: 1 发布, 0 取消
+        bool changedBack; // after it landed the form is set back to the note made
+        int sends;
+        int notes; // the notes this round made
     };
     const Case cases[] = {
-        {"parent, another end, pressed while held", false, false, false, false},
-        {"parent, another end, pressed after it landed", false, false, true, false},
-        {"teacher, another end, pressed while held", true, false, false, false},
-        {"teacher, another student, pressed after it landed", true, true, true, false},
-        {"teacher, another end set back after it landed", true, false, true, true},
+        {"parent, pressed while held", false, false, Then::PressedWhileHeld, -1, false, 2, 1},
+        {"parent, landed unpressed", false, false, Then::LandsUnpressed, -1, false, 2, 1},
+        {"parent, pressed while looked for", false, false, Then::PressedWhileLookedFor, -1, false,
+         2, 1},
+        {"teacher, pressed while held, 发布", true, false, Then::PressedWhileHeld, 1, false, 2, 2},
+        {"teacher, another student, 取消", true, true, Then::PressedWhileHeld, 0, false, 1, 1},
+        {"teacher, landed unpressed", true, false, Then::LandsUnpressed, -1, false, 2, 2},
+        {"teacher, set back after it landed", true, false, Then::LandsUnpressed, -1, true, 1, 1},
     };
     const auto student = [](qint64 uid, const char* name) {
         LeaveStudentModel model;
@@ -1488,6 +1536,8 @@ TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerIsNeverMadeTwiceUnasked)
         model.real_name = QString::fromUtf8(name);
         return model;
     };
+    const QString published = WriteFlow::earlierPublishedText();
+    const QString another = QStringLiteral("之前提交的内容已发布，是否再发布当前内容？");
     const QDateTime start = QDateTime::currentDateTime().addDays(40);
     const QDateTime end = start.addDays(1);
     const QDateTime laterEnd = end.addDays(1);
@@ -1500,17 +1550,17 @@ TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerIsNeverMadeTwiceUnasked)
         clearAlerts();
         const QString reason = QStringLiteral("改期%1").arg(++round);
         QPointer<LeaveFormScreen> form;
-        QPointer<TeacherLeaveFormScreen> teacherForm;
+        int refreshed = 0;
         if (c.teacher) {
-            teacherForm = open<TeacherLeaveFormScreen>("TeacherAskForLeaveSB",
-                                                       "TeacherWriteAskForLeaveBarController");
+            auto* teacherForm = open<TeacherLeaveFormScreen>(
+                "TeacherAskForLeaveSB", "TeacherWriteAskForLeaveBarController");
+            teacherForm->returnSuccess([&refreshed] { ++refreshed; });
             teacherForm->chooseStudent(student(2004, "赵体验"));
-            form = teacherForm.data();
+            form = teacherForm;
         } else {
             form = open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
         }
         const int first = c.teacher ? 2004 : 2001;
-        const int second = c.otherStudent ? 2005 : first;
         pickTime(form, 1, start);
         pickTime(form, 2, end);
         typeReason(form, reason);
@@ -1536,7 +1586,6 @@ TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerIsNeverMadeTwiceUnasked)
                                  .arg(note.value("end_time").toString().left(10));
                 }
             }
-            notes.sort();
             return notes;
         };
         {
@@ -1545,85 +1594,234 @@ TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerIsNeverMadeTwiceUnasked)
             screentest::click(form->rightBtnItem());
             ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
             ASSERT_TRUE(waitUntil([&] { return !form->writeFlow()->isInFlight(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
             EXPECT_EQ(top(), form.data()) << "the form keeps what was written";
             clearAlerts();
 
             if (c.otherStudent) {
-                teacherForm->chooseStudent(student(2005, "陈晨"));
+                qobject_cast<TeacherLeaveFormScreen*>(form)->chooseStudent(student(2005, "陈晨"));
             } else {
                 pickTime(form, 2, laterEnd);
             }
-            if (c.landsFirst) {
-                // Landed over the change: told as made, the form keeps the change.
-                held.release();
-                ASSERT_TRUE(alertShown(QStringLiteral("发布成功")));
+            if (c.then == Then::PressedWhileHeld) {
+                screentest::click(form->rightBtnItem());
+                testsupport::processEventsFor(50);
+                EXPECT_TRUE(form->writeFlow()->isWaitingForEarlierWrite());
+                EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
+                // The press cannot go on without the form (what the first made is looked up
+                // first): back asks, and "取消" keeps it.
+                screentest::click(form->backBtnItem());
+                ASSERT_TRUE(
+                    alertShown(QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？")));
+                tapAlert(0);
+                EXPECT_EQ(top(), form.data());
+                clearAlerts();
+            }
+            std::optional<testsupport::HeldReply> lookUp;
+            if (c.then == Then::PressedWhileLookedFor) {
+                lookUp.emplace(server, 16, 1);
+            }
+            held.release();
+            if (c.then != Then::PressedWhileHeld) {
+                // Told over the change in words of our own; the form stays with the change.
+                EXPECT_TRUE(alertShown(published));
+            }
+            if (lookUp) {
+                ASSERT_TRUE(waitUntil([&] { return lookUp->arrived(); }));
+                screentest::click(form->rightBtnItem());
+                testsupport::processEventsFor(100);
+                EXPECT_EQ(sent(16, 3).size(), 1) << "the press waits for the note to be found";
+                lookUp->release();
+            } else if (c.then == Then::LandsUnpressed) {
                 waitForRequests();
                 EXPECT_EQ(top(), form.data());
+                EXPECT_EQ(refreshed, c.teacher ? 1 : 0) << "the teacher's list learns the note";
                 clearAlerts();
                 if (c.changedBack) {
                     pickTime(form, 2, end);
                 }
                 screentest::click(form->rightBtnItem());
-            } else {
-                screentest::click(form->rightBtnItem());
-                testsupport::processEventsFor(50);
-                EXPECT_TRUE(form->writeFlow()->isWaitingForEarlierWrite());
-                EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
-
-                // The press cannot go on without the form (what the first made is looked up
-                // first): back asks, and "取消" keeps it.
-                screentest::click(form->backBtnItem());
-                const QString leave =
-                    QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
-                ASSERT_TRUE(alertShown(leave));
-                tapAlert(0);
-                EXPECT_EQ(top(), form.data());
-                EXPECT_TRUE(form->writeFlow()->isWaitingForEarlierWrite());
-                clearAlerts();
-                held.release();
-            }
-            if (c.teacher && !c.landsFirst) {
-                ASSERT_TRUE(alertShown(QStringLiteral("发布成功")));
-                waitForRequests();
-                EXPECT_EQ(top(), form.data()) << "the change stays for the teacher to decide";
-                EXPECT_EQ(form->saveEndTime(),
-                          (c.otherStudent ? end : laterEnd).toString("yyyy-MM-dd HH:mm:ss"));
-                EXPECT_EQ(sent(16, 3).size(), 1) << "the changed press sent nothing";
+            } else if (c.teacher) {
+                ASSERT_TRUE(alertShown(another)) << "the teacher decides";
+                EXPECT_EQ(sent(16, 3).size(), 1) << "nothing more went unasked";
                 EXPECT_EQ(made(), QStringList{QStringLiteral("%1 %2").arg(first).arg(day(end))});
-                // Told, a further press is the teacher's own: it goes.
-                screentest::click(form->rightBtnItem());
+                tapAlert(c.answer);
+            }
+            if (c.answer == 0) {
+                waitForRequests();
+                testsupport::processEventsFor(100);
+                EXPECT_EQ(top(), form.data()) << "the form keeps what it holds";
+                EXPECT_EQ(qobject_cast<TeacherLeaveFormScreen*>(form)->saveChooseStudenInfo()->uid,
+                          2005);
+                // Nothing is left unsent that the teacher did not decide on: back leaves.
+                clearAlerts();
+                screentest::click(form->backBtnItem());
             }
             ASSERT_TRUE(waitUntil([&] { return !form || top() != form.data(); }));
-            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
-                                                 gateframes::kDefaultReplyTimeoutMs);
         }
         waitForRequests();
+        EXPECT_TRUE(alertNotShown(QStringLiteral("发布成功"))) << "no landing told as the change's";
         const QList<QVariantMap> notes = sent(16, 3);
-        if (c.changedBack) {
-            // The form held the note it had made: closed as made, nothing sent again.
-            EXPECT_EQ(notes.size(), 1);
+        EXPECT_EQ(notes.size(), c.sends);
+        EXPECT_EQ(made().size(), c.notes);
+        if (c.sends < 2) {
             EXPECT_EQ(made(), QStringList{QStringLiteral("%1 %2").arg(first).arg(day(end))});
             continue;
         }
-        ASSERT_EQ(notes.size(), 2);
-        EXPECT_EQ(notes.last().value("end_time").toString(),
-                  (c.otherStudent ? end : laterEnd).toString("yyyy-MM-dd HH:mm:ss"));
-        EXPECT_EQ(notes.last().value("uid_student").toInt(), second);
-        if (c.teacher) {
-            QStringList both{
-                QStringLiteral("%1 %2").arg(first).arg(day(end)),
-                QStringLiteral("%1 %2").arg(second).arg(day(c.otherStudent ? end : laterEnd))};
-            both.sort();
-            EXPECT_EQ(made(), both);
-            continue;
+        const QString second = QStringLiteral("%1 %2").arg(first).arg(day(laterEnd));
+        EXPECT_TRUE(made().contains(second)) << "the later content is held";
+        if (!c.teacher) {
+            // The parent's later press changed the note the first made.
+            EXPECT_EQ(notes.last().value("type").toInt(), 1);
+            EXPECT_GT(notes.last().value("id").toLongLong(), 1);
+            EXPECT_TRUE(alertShown(QStringLiteral("修改成功")));
+            if (c.then == Then::PressedWhileHeld) {
+                EXPECT_TRUE(alertShown(published));
+            }
         }
-        // The parent's later press changed the note the first made: one note, the later end.
-        EXPECT_FALSE(sent(16, 1).isEmpty()) << "the first note was looked for";
-        EXPECT_EQ(notes.last().value("type").toInt(), 1);
-        EXPECT_GT(notes.last().value("id").toLongLong(), 1);
-        EXPECT_TRUE(alertShown(QStringLiteral("修改成功")));
-        EXPECT_EQ(made(), QStringList{QStringLiteral("%1 %2").arg(first).arg(day(laterEnd))});
     }
+}
+
+// A new note whose answer was lost when the program ended, pressed again after a restart from
+// a form opened anew, a few minutes later, while the last run's write may still land: it is
+// looked for from when that write went (the press's own moment would miss it), and waits while
+// it may still land, back free meanwhile. It is made once, whether the form stays for its
+// landing or was left.
+TEST_F(LeaveScreensTest, ANoteHeldOverARestartIsMadeOnceFromAFormOpenedAnew)
+{
+    struct Case {
+        const char* name;
+        bool left; // back while the press waits
+    };
+    const Case cases[] = {{"stays for the landing", false}, {"left while it waits", true}};
+    logIn("parent");
+    WriteFlow::setLastRunLookUpIntervalForTesting(200);
+    const QDateTime start = QDateTime::currentDateTime().addDays(50);
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString reason = QStringLiteral("复诊%1").arg(++round);
+        const auto fill = [&](LeaveFormScreen* form) {
+            pickTime(form, 1, start.addDays(round));
+            pickTime(form, 2, start.addDays(round).addSecs(3600));
+            typeReason(form, reason);
+        };
+        const auto copies = [&] {
+            int n = 0;
+            for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
+                n += row.status() && row.status()->remark == reason ? 1 : 0;
+            }
+            nav->popToRootViewController(false);
+            return n;
+        };
+        testsupport::HeldReply held(server, 16, 3);
+        {
+            QPointer<ParentLeaveFormScreen> last =
+                open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+            fill(last);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            screentest::click(last->rightBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return last->writeFlow()->isLastOutcomeUnknown(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            clearAlerts();
+            nav->popToRootViewController(false);
+            delete last.data();
+        }
+        // The program ends with the note's write open, and starts again minutes later.
+        restartKeepingWritesFor(RememberedWrites::boundMs());
+        Clock::setOffsetForTesting(3 * 60 * 1000);
+
+        QPointer<ParentLeaveFormScreen> form =
+            open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+        fill(form);
+        server.clearRecords();
+        screentest::click(form->rightBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return form->writeFlow()->isWaitingForEarlierWrite(); }))
+            << "looked for, and waits while the last run's write may still land";
+        EXPECT_TRUE(form->backBtnItem()->isEnabled());
+        testsupport::processEventsFor(600);
+        EXPECT_FALSE(sent(16, 1).isEmpty()) << "looked for again meanwhile";
+        EXPECT_TRUE(sent(16, 3).isEmpty()) << "nothing more goes meanwhile";
+        if (c.left) {
+            screentest::click(form->backBtnItem());
+            const QString leave = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+            if (alertShown(leave)) {
+                tapAlert(1);
+            }
+            ASSERT_TRUE(waitUntil([&] { return !form || top() != form.data(); })) << "back leaves";
+        }
+        held.release();
+        if (!c.left) {
+            ASSERT_TRUE(waitUntil([&] { return !form || top() != form.data(); }))
+                << "the note found closes the form";
+            EXPECT_TRUE(alertShown(QStringLiteral("发布成功")));
+        }
+        waitForRequests();
+        testsupport::processEventsFor(300);
+        Clock::setOffsetForTesting(0);
+        EXPECT_TRUE(sent(16, 3).isEmpty()) << "the second press sent nothing";
+        EXPECT_EQ(copies(), 1) << "made once";
+        clearAlerts();
+    }
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
+    restartKeepingWritesFor(0);
+}
+
+// A change of a waiting note whose answer was lost when the program ended, the program started
+// again: a form opened on the note as the list reads it before the change lands knows nothing
+// settled; once the list shows what the change sent, a form opened on it knows that change
+// landed and holds nothing of it open.
+TEST_F(LeaveScreensTest, ALastRunChangeIsSettledByAFormOpenedOnWhatItSent)
+{
+    logIn("parent");
+    const auto waitingNote = [&] {
+        std::shared_ptr<LeaveNoteModel> note;
+        for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
+            if (row.status() && row.status()->status == 0) {
+                note = row.status();
+                break;
+            }
+        }
+        nav->popToRootViewController(false);
+        return note;
+    };
+    const auto openOn = [&](const LeaveNoteModel& note) {
+        auto* form = qobject_cast<ParentLeaveFormScreen*>(
+            Storyboard::instantiate("AskForLeaveBarSB", "WriteAskForLeaveBarController"));
+        form->setModelStatus(note);
+        form->setAskForeLeaveType(1);
+        nav->pushViewController(form, false);
+        return QPointer<ParentLeaveFormScreen>(form);
+    };
+    const std::shared_ptr<LeaveNoteModel> note = waitingNote();
+    ASSERT_TRUE(note) << "a note still waiting";
+    const QString subject = WriteSubject::of(QStringLiteral("leave"), QString::number(note->id));
+    testsupport::HeldReply held(server, 16, 3);
+    {
+        QPointer<ParentLeaveFormScreen> last = openOn(*note);
+        typeReason(last, QStringLiteral("，改"));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        screentest::click(last->rightBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return last->writeFlow()->isLastOutcomeUnknown(); }));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        clearAlerts();
+        nav->popToRootViewController(false);
+        delete last.data();
+    }
+    restartKeepingWritesFor(RememberedWrites::boundMs());
+    openOn(*waitingNote());
+    EXPECT_FALSE(WriteExchanges::lastRunTo(subject).isEmpty()) << "the list reads it unchanged";
+    nav->popToRootViewController(false);
+
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return waitingNote()->remark.endsWith(QStringLiteral("，改")); }));
+    openOn(*waitingNote());
+    EXPECT_TRUE(WriteExchanges::lastRunTo(subject).isEmpty()) << "settled by what the list reads";
+    nav->popToRootViewController(false);
+    restartKeepingWritesFor(0);
 }
 
 // Back on a leave form whose last note went unanswered asks first, as every form does: "取消"

@@ -7,6 +7,7 @@
 #include "common/Tools.h"
 #include "net/Connector.h"
 #include "net/RequestPresenter.h"
+#include "platform/Clock.h"
 #include "platform/KeyboardMonitor.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -38,7 +39,12 @@ LeaveFormScreen::LeaveFormScreen(QWidget* parent) : BaseScreen(parent)
     m_flow = makeFlow();
     // A press that waits on the note's look-up cannot go without the form.
     QPointer<LeaveFormScreen> self(this);
-    addLeaveGuard(this, [self] { return self && self->m_lookingUp; }, {});
+    addLeaveGuard(this,
+                  [self] {
+                      return self && self->m_lookingUp &&
+                             (self->m_lookUpPressed || self->m_pressDuringLookUp);
+                  },
+                  {});
 }
 
 WriteFlow* LeaveFormScreen::makeFlow()
@@ -99,18 +105,30 @@ WriteBlock LeaveFormScreen::heardBy(const QVariantMap& sent, WriteBlock done)
 
 void LeaveFormScreen::noteAnswered(const QVariantMap& sent, const WriteResult& result)
 {
-    // The flow tells a made note's message itself, closing the form or over a change; a note
-    // whose answer has no words is told here when the form holds a change, so that the user
-    // knows it was made before pressing again. A press that waits learns it by its look-up.
-    if (m_flow != m_newFlow || !result.isDone() || !result.message.isEmpty() ||
-        m_flow->isInFlight() || !m_sentNew || !isVisible() ||
+    // Only the made note of the last new-note press matters here, over a form that holds other
+    // content.
+    if (m_flow != m_newFlow || !result.isDone() || !m_sentNew ||
+        !LeaveWriteRequests::sameNote(sent, *m_sentNew)) {
+        return;
+    }
+    if (m_pressAfterWrite) {
+        // Heard in time while a changed press waits for it: that press finds the note and
+        // decides what becomes of it.
+        m_madeTold = !result.message.isEmpty();
+        return;
+    }
+    // A press on its way decides by the flow's rule; a form that can change its note became
+    // its editor (the flow's rule too); a form another covers learns it at its next press.
+    if (changesMadeNote() || m_flow->isInFlight() || !isVisible() ||
         LeaveWriteRequests::sameNote(noteContext(), sent)) {
         return;
     }
+    // The flow has told that the earlier content was published; the form keeps its own, and a
+    // press of it writes it as a note of its own. Set back to the note made, it is not made
+    // again.
     m_madeNew = sent;
     m_sentNew.reset();
-    m_pressAfterWrite = false;
-    madeUntold();
+    madeUnderChange();
 }
 
 LeaveFormScreen::~LeaveFormScreen()
@@ -127,11 +145,38 @@ void LeaveFormScreen::viewDidLoad()
     // writes to its note have ended.
     if (noteKind() != LeaveWriteRequests::Note::ParentChange) {
         m_newFlow = m_flow;
-        m_flow->createsRecord(
-            [this](std::function<void(WriteFlow::Found)> answer) {
-                LeaveWriteRequests::findNote(this, noteContext(), noteKind(), std::move(answer));
-            },
-            LeaveWriteRequests::writtenMessage(noteKind()));
+        // Looked for from the first press that may have made it, also one of the last run: the
+        // moment of this press is no part of the note.
+        m_flow
+            ->createsRecord(
+                [this](std::function<void(WriteFlow::Found)> answer) {
+                    LeaveWriteRequests::findNote(this, noteContext(), noteKind(),
+                                                 m_newFlow->lookUpSince(), std::move(answer));
+                },
+                LeaveWriteRequests::writtenMessage(noteKind()))
+            .whenMadeUnderChange(
+                changesMadeNote() ? WriteFlow::MadeUnderChange::Editor
+                                  : WriteFlow::MadeUnderChange::Ask,
+                [this](const WriteResult&, std::function<void(bool)> became) {
+                    // The late answer says the note was made, not which: it is looked for as
+                    // the press sent it.
+                    if (!m_sentNew) {
+                        became(false);
+                        return;
+                    }
+                    lookUpSent(false, [this, became = std::move(became)](
+                                          WriteFlow::Found found, const LeaveNoteModel& listed) {
+                        if (found != WriteFlow::Found::Yes) {
+                            // Not found yet: the next press looks for it again.
+                            became(false);
+                            return;
+                        }
+                        m_sentNew.reset();
+                        editNote(listed);
+                        pressesChangeNote();
+                        became(true);
+                    });
+                });
     }
     m_tableView = new TableView(this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
@@ -247,8 +292,13 @@ QString LeaveFormScreen::timesAndReasonProblem() const
 void LeaveFormScreen::submit()
 {
     endEditing(true);
-    // The look-up under way sends what the form holds when it answers.
     if (m_lookingUp) {
+        // The look-up under way decides first: a press's own sends what the form holds when it
+        // answers; after any other this press goes, under the sign meanwhile.
+        if (!m_lookUpPressed && !m_pressDuringLookUp) {
+            m_pressDuringLookUp = true;
+            m_lookUpWait = Connector::startActivityIndicatorWithTitle(QString(), this);
+        }
         return;
     }
     // A press of a note the form has already made sends nothing. While another press is on its
@@ -263,7 +313,8 @@ void LeaveFormScreen::submit()
         return;
     }
     // A new note was sent and may have been made: a press of the same note is the flow's (it
-    // looks the note up before it is made again); a changed one must not make a second note.
+    // looks the note up before it is made again); a changed one must not make a second note
+    // unasked.
     const bool same = LeaveWriteRequests::sameNote(noteContext(), *m_sentNew);
     if (m_flow->isInFlight()) {
         m_pressAfterWrite = !same;
@@ -287,7 +338,7 @@ void LeaveFormScreen::submit()
     m_flow->afterEarlierWrite([self] {
         if (self) {
             // Ended without any answer, the service may still hold it: a miss is asked twice.
-            self->lookUpSent(self->m_flow->isLastOutcomeUnknown());
+            self->pressAfterSent(self->m_flow->isLastOutcomeUnknown());
         }
     });
 }
@@ -301,51 +352,106 @@ void LeaveFormScreen::pressNote()
     }
 }
 
-void LeaveFormScreen::lookUpSent(bool confirmMiss)
+void LeaveFormScreen::lookUpSent(
+    bool pressed, std::function<void(WriteFlow::Found found, const LeaveNoteModel& listed)> then)
+{
+    m_lookingUp = true;
+    m_lookUpPressed = pressed;
+    if (pressed) {
+        // The list pages are read quietly: the press shows it is under way.
+        m_lookUpWait = Connector::startActivityIndicatorWithTitle(QString(), this);
+    }
+    QPointer<LeaveFormScreen> self(this);
+    // Looked for as the press sent it, not as the form holds it now, and from when it went.
+    LeaveWriteRequests::findWritten(
+        this, *m_sentNew, noteKind(), m_newFlow->lookUpSince(),
+        [self, then = std::move(then)](WriteFlow::Found found, const LeaveNoteModel& listed) {
+            if (!self) {
+                return;
+            }
+            const bool pressedMeanwhile = std::exchange(self->m_pressDuringLookUp, false);
+            self->m_lookUpPressed = false;
+            if (const RequestPresenter::WaitId wait = std::exchange(self->m_lookUpWait, 0)) {
+                Connector::stopActivityIndicator(wait);
+            }
+            self->m_lookingUp = false;
+            then(found, listed);
+            // A press made while it was looked for by no press of its own goes now.
+            if (self && pressedMeanwhile && !self->m_lookingUp && !self->m_flow->isInFlight()) {
+                self->submit();
+            }
+        });
+}
+
+void LeaveFormScreen::pressAfterSent(bool confirmMiss)
 {
     if (!m_sentNew) {
         submit();
         return;
     }
-    m_lookingUp = true;
-    // The list pages are read quietly: the press shows it is under way.
-    const RequestPresenter::WaitId wait =
-        Connector::startActivityIndicatorWithTitle(QString(), this);
     QPointer<LeaveFormScreen> self(this);
-    // Looked for as the first press sent it, not as the form holds it now.
-    LeaveWriteRequests::findWritten(
-        this, *m_sentNew, noteKind(),
-        [self, wait, confirmMiss](WriteFlow::Found found, const LeaveNoteModel& listed) {
-            Connector::stopActivityIndicator(wait);
-            if (!self) {
+    lookUpSent(true, [self, confirmMiss](WriteFlow::Found found, const LeaveNoteModel& listed) {
+        if (!self->m_sentNew) {
+            // Settled meanwhile by another way: the press goes by what the form knows now.
+            self->submit();
+            return;
+        }
+        switch (found) {
+        case WriteFlow::Found::Yes: {
+            const bool shown = LeaveWriteRequests::sameNote(self->noteContext(), *self->m_sentNew);
+            self->m_madeNew = std::exchange(self->m_sentNew, std::nullopt);
+            if (!shown) {
+                self->sentMadeUnderChange(listed);
                 return;
             }
-            self->m_lookingUp = false;
-            switch (found) {
-            case WriteFlow::Found::Yes: {
-                const bool shown =
-                    LeaveWriteRequests::sameNote(self->noteContext(), *self->m_sentNew);
-                self->m_madeNew = std::exchange(self->m_sentNew, std::nullopt);
-                if (!shown) {
-                    self->madeBeforeChange(listed);
-                    return;
-                }
-                // Made as the form holds it: nothing more to send.
-                self->closeAsMade();
+            // Made as the form holds it: nothing more to send.
+            self->closeAsMade();
+            return;
+        }
+        case WriteFlow::Found::No:
+            if (confirmMiss) {
+                self->pressAfterSent(false);
                 return;
             }
-            case WriteFlow::Found::No:
-                if (confirmMiss) {
-                    self->lookUpSent(false);
-                    return;
-                }
-                // Not made: the press makes the note as the form holds it.
-                self->m_sentNew.reset();
+            // Not made: the press makes the note as the form holds it.
+            self->m_sentNew.reset();
+            self->pressNote();
+            return;
+        case WriteFlow::Found::Unknown:
+            // The request layer has told why; nothing went, and the next press asks again.
+            return;
+        }
+    });
+}
+
+void LeaveFormScreen::sentMadeUnderChange(const LeaveNoteModel& made)
+{
+    const bool told = std::exchange(m_madeTold, false);
+    if (changesMadeNote()) {
+        // The note the first press made is the one the user is writing: the press changes it,
+        // as a form opened on that note would, and the form goes on as such a form.
+        if (!told) {
+            RequestPresenter::current()->showPassingNotice(WriteFlow::earlierPublishedText());
+        }
+        m_madeNew.reset();
+        editNote(made);
+        pressesChangeNote();
+        pressNote();
+        return;
+    }
+    madeUnderChange();
+    askToWriteAnother();
+}
+
+void LeaveFormScreen::askToWriteAnother()
+{
+    QPointer<LeaveFormScreen> self(this);
+    RequestPresenter::current()->showTitle(
+        QStringLiteral("提示"), QStringLiteral("之前提交的内容已发布，是否再发布当前内容？"),
+        QStringLiteral("取消"), QStringLiteral("发布"), false, [self](int buttonIndex) {
+            // "取消": the service holds the earlier note, the form the content not sent.
+            if (self && buttonIndex == 1) {
                 self->pressNote();
-                return;
-            case WriteFlow::Found::Unknown:
-                // The request layer has told why; nothing went, and the next press asks again.
-                return;
             }
         });
 }
@@ -369,15 +475,14 @@ QVariantMap LeaveFormScreen::noteContext() const
 {
     QVariantMap context = noteFields();
     const auto identity = BaseUser::shareInstance().userIdentity();
-    context.insert(
-        QVariantMap{{QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
-                    {QStringLiteral("start_time"), m_saveBeginTime},
-                    {QStringLiteral("end_time"), m_saveEndTime},
-                    {QStringLiteral("remark"), m_tempSaveTextViewString},
-                    {QStringLiteral("leave_date"),
-                     Tools::formatLongDateWithoutSToNSString(QDateTime::currentDateTime())},
-                    {QStringLiteral("create_uid"), BaseUser::shareInstance().resText()},
-                    {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant()}});
+    context.insert(QVariantMap{
+        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
+        {QStringLiteral("start_time"), m_saveBeginTime},
+        {QStringLiteral("end_time"), m_saveEndTime},
+        {QStringLiteral("remark"), m_tempSaveTextViewString},
+        {QStringLiteral("leave_date"), Tools::formatLongDateWithoutSToNSString(Clock::now())},
+        {QStringLiteral("create_uid"), BaseUser::shareInstance().resText()},
+        {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant()}});
     return context;
 }
 

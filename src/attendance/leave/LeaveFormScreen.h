@@ -3,6 +3,7 @@
 // with their date-time panel, the reason row under "最多输入100字", the table lifted over the
 // keyboard, and the write flow that checks and sends the note.
 #include "attendance/leave/LeaveWriteRequests.h"
+#include "net/RequestPresenter.h"
 #include "platform/TableView.h"
 #include "ui/BaseScreen.h"
 
@@ -65,11 +66,15 @@ protected:
     virtual QString noteSubject() const { return {}; }
     // Closes the form, unless the user has already left it.
     void closeForm();
-    // The note a new-note press made is there (found as that press sent it) while the form
-    // holds a change of it: the press must not make a second note.
-    virtual void madeBeforeChange(const LeaveNoteModel& made) = 0;
-    // A note this form made, whose answer had no words, came in over a change of the form.
-    virtual void madeUntold() {}
+    // Whether the service takes a change of a note this form made (one still waiting for
+    // review). Then, once the note of an earlier press is known made while the form holds
+    // other content, the form becomes that note's editor and its press changes it; else the
+    // press asks whether to write the form's content as another note.
+    virtual bool changesMadeNote() const = 0;
+    // Makes the form the editor of made: its fields name the note from now on.
+    virtual void editNote(const LeaveNoteModel& made) { Q_UNUSED(made); }
+    // A note this form made is known made while the form holds other content that stays.
+    virtual void madeUnderChange() {}
     // From now on the form's presses change the note (the form's fields name it).
     void pressesChangeNote();
 
@@ -88,8 +93,18 @@ private:
     WriteBlock heardBy(const QVariantMap& sent, WriteBlock done);
     void noteAnswered(const QVariantMap& sent, const WriteResult& result);
     void pressNote();
-    // Looks for the note the last new-note press sent; confirmMiss asks once more on a miss.
-    void lookUpSent(bool confirmMiss);
+    // Looks for the note the last new-note press sent, written since that press; pressed: a
+    // press waits on the answer (it shows under the sign, and back asks).
+    void lookUpSent(bool pressed,
+                    std::function<void(WriteFlow::Found found, const LeaveNoteModel& listed)> then);
+    // A press after the last new-note press, whose outcome is not known, looks for that note
+    // first; confirmMiss asks once more on a miss.
+    void pressAfterSent(bool confirmMiss);
+    // The note the last new-note press sent is made while the form holds other content: the
+    // form becomes its editor and the press changes it, or the user is asked.
+    void sentMadeUnderChange(const LeaveNoteModel& made);
+    // The question whether to write the form's content as another note, the earlier one made.
+    void askToWriteAnother();
     // The note the form holds is one already made: told as its answer would tell it, and the
     // form closes.
     void closeAsMade();
@@ -112,10 +127,17 @@ private:
     WriteFlow* m_newFlow = nullptr;
     // What the last new-note press sent, while the note it sent may have been made.
     std::optional<QVariantMap> m_sentNew;
-    // A new note known made while the form held a change of it, kept while the form is open:
+    // A new note known made while the form held other content, kept while the form is open:
     // set back to it, the form must not make it again.
     std::optional<QVariantMap> m_madeNew;
     bool m_lookingUp = false;
+    // The look-up under way is a press's: it shows under the sign, and back asks.
+    bool m_lookUpPressed = false;
+    // A press made during a look-up of no press: it goes once the look-up has answered.
+    bool m_pressDuringLookUp = false;
+    RequestPresenter::WaitId m_lookUpWait = 0;
     // A changed press made while the new note was on its way: it goes once its answer is in.
     bool m_pressAfterWrite = false;
+    // That answer, heard in time, told the note made in the builder's own words.
+    bool m_madeTold = false;
 };

@@ -21,9 +21,28 @@ QString minuteOf(const QString& time)
     return text.left(16);
 }
 
-bool listsNote(const LeaveNoteModel& listed, const QVariantMap& sent)
+// A note carries the minute its writer pressed it; one dated before the first press that may
+// have made the note looked for is another note, made and known before. The press goes a moment
+// after it is made, which may fall in the next minute: the minute before the send counts too.
+// Unreadable, a date rules nothing out.
+bool writtenSince(const LeaveNoteModel& listed, const QDateTime& since)
 {
-    return listed.uid_student == sent.value(QStringLiteral("uid_student")).toInt() &&
+    if (!since.isValid()) {
+        return true;
+    }
+    const QDateTime written =
+        QDateTime::fromString(minuteOf(listed.leave_date), QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!written.isValid()) {
+        return true;
+    }
+    const QDateTime sentMinute(since.date(), QTime(since.time().hour(), since.time().minute()));
+    return written >= sentMinute.addSecs(-60);
+}
+
+bool listsNote(const LeaveNoteModel& listed, const QVariantMap& sent, const QDateTime& since)
+{
+    return writtenSince(listed, since) &&
+           listed.uid_student == sent.value(QStringLiteral("uid_student")).toInt() &&
            minuteOf(listed.start_time) ==
                minuteOf(sent.value(QStringLiteral("start_time")).toString()) &&
            minuteOf(listed.end_time) ==
@@ -33,17 +52,17 @@ bool listsNote(const LeaveNoteModel& listed, const QVariantMap& sent)
 
 using FoundNote = std::function<void(WriteFlow::Found, const LeaveNoteModel&)>;
 
-void lookOnPage(QPointer<QObject> owner, qint64 status, const QVariantMap& sent, int page,
-                std::shared_ptr<FoundNote> answer)
+void lookOnPage(QPointer<QObject> owner, qint64 status, const QVariantMap& sent,
+                const QDateTime& since, int page, std::shared_ptr<FoundNote> answer)
 {
     AttendanceRequests::requestAskForLeaveStatus(
         status, {}, page,
-        [owner, status, sent, page, answer](const AttendanceRequests::LeaveList& notes) {
+        [owner, status, sent, since, page, answer](const AttendanceRequests::LeaveList& notes) {
             if (!owner) {
                 return;
             }
             for (const LeaveNoteModel& note : notes) {
-                if (listsNote(note, sent)) {
+                if (listsNote(note, sent, since)) {
                     (*answer)(WriteFlow::Found::Yes, note);
                     return;
                 }
@@ -52,7 +71,7 @@ void lookOnPage(QPointer<QObject> owner, qint64 status, const QVariantMap& sent,
                 (*answer)(WriteFlow::Found::No, {});
                 return;
             }
-            lookOnPage(owner, status, sent, page + 1, answer);
+            lookOnPage(owner, status, sent, since, page + 1, answer);
         },
         [owner, answer](const Error&) {
             if (owner) {
@@ -161,16 +180,17 @@ void LeaveWriteRequests::deleteNote(QObject* owner, qint64 noteId, WriteBlock do
 }
 
 void LeaveWriteRequests::findNote(QObject* owner, const QVariantMap& context, Note note,
+                                  const QDateTime& since,
                                   std::function<void(WriteFlow::Found found)> answer)
 {
-    findWritten(owner, context, note,
+    findWritten(owner, context, note, since,
                 [answer = std::move(answer)](WriteFlow::Found found, const LeaveNoteModel&) {
                     answer(found);
                 });
 }
 
 void LeaveWriteRequests::findWritten(
-    QObject* owner, const QVariantMap& context, Note note,
+    QObject* owner, const QVariantMap& context, Note note, const QDateTime& since,
     std::function<void(WriteFlow::Found found, const LeaveNoteModel& listed)> answer)
 {
     if (note == Note::ParentChange) {
@@ -180,7 +200,7 @@ void LeaveWriteRequests::findWritten(
     // A parent's list of all the child's notes (-1); the notes a teacher has handled (3), where
     // a note the teacher wrote, agreed at once, is listed.
     const qint64 status = note == Note::TeacherNew ? 3 : -1;
-    lookOnPage(owner, status, context, 0, std::make_shared<FoundNote>(std::move(answer)));
+    lookOnPage(owner, status, context, since, 0, std::make_shared<FoundNote>(std::move(answer)));
 }
 
 bool LeaveWriteRequests::sameNote(const QVariantMap& one, const QVariantMap& other)

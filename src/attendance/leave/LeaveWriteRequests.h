@@ -6,6 +6,7 @@
 #include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QVariantMap>
 
@@ -34,13 +35,15 @@ public:
     static void deleteNote(QObject* owner, qint64 noteId, WriteBlock done);
 
     // Whether the service lists the note a new-note context would write (its student, times
-    // and reason), looked for in the writer's list: a parent's notes, or those a teacher has
-    // handled. A change is never looked for: sending it again changes nothing more.
+    // and reason), written since the first press that may have made it (a note dated earlier
+    // is another, settled one), looked for in the writer's list: a parent's notes, or those a
+    // teacher has handled. A change is never looked for: sending it again changes nothing more.
     static void findNote(QObject* owner, const QVariantMap& context, Note note,
+                         const QDateTime& since,
                          std::function<void(WriteFlow::Found found)> answer);
     // As findNote, with the note found as listed (its id among it).
     static void
-    findWritten(QObject* owner, const QVariantMap& context, Note note,
+    findWritten(QObject* owner, const QVariantMap& context, Note note, const QDateTime& since,
                 std::function<void(WriteFlow::Found found, const LeaveNoteModel& listed)> answer);
     // Whether two note contexts write the same note: its student, class, times and reason.
     static bool sameNote(const QVariantMap& one, const QVariantMap& other);

@@ -3,6 +3,7 @@
 #include "attendance/AttendanceRequests.h"
 #include "attendance/leave/LeaveNoteText.h"
 #include "common/Tools.h"
+#include "platform/Clock.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "write/WriteSubject.h"
@@ -16,7 +17,7 @@ void ParentLeaveFormScreen::viewDidLoad()
 {
     LeaveFormScreen::viewDidLoad();
     setReason(QString());
-    const QDateTime begin = QDateTime::currentDateTime();
+    const QDateTime begin = Clock::now();
     // Read apart, so that an untouched form passes the order check and stops at the start.
     const QDateTime end = begin.addMSecs(1);
     setDates(begin, end);
@@ -30,6 +31,9 @@ void ParentLeaveFormScreen::viewDidLoad()
         setTimes(start, finish);
         setReason(m_modelStatus.remark);
         m_flag = 1;
+        // Filled from the list as the service reads now: a change of the last run that sent
+        // just this has landed.
+        writeFlow()->settleLastRun();
     }
     setTitle(QStringLiteral("请假条"));
     setRightItemTitle(QStringLiteral("完成"));
@@ -88,13 +92,10 @@ QString ParentLeaveFormScreen::noteSubject() const
                : WriteSubject::of(QStringLiteral("leave"), QString::number(m_modelStatus.id));
 }
 
-void ParentLeaveFormScreen::madeBeforeChange(const LeaveNoteModel& made)
+void ParentLeaveFormScreen::editNote(const LeaveNoteModel& made)
 {
-    // The note the first press made is the one the user is writing: the press changes it, as
-    // a form opened on that note would, and the form goes on as such a form.
+    // The form goes on as a form opened on that note would.
     m_modelStatus = made;
     m_askForeLeaveType = 1;
     m_flag = 1;
-    pressesChangeNote();
-    submit();
 }

@@ -28,7 +28,9 @@ protected:
     QVariantMap noteFields() const override;
     LeaveWriteRequests::Note noteKind() const override;
     QString noteSubject() const override;
-    void madeBeforeChange(const LeaveNoteModel& made) override;
+    // A waiting note takes a change: the parent's note made by an earlier press is changed.
+    bool changesMadeNote() const override { return true; }
+    void editNote(const LeaveNoteModel& made) override;
 
 private:
     LeaveNoteModel m_modelStatus;

@@ -3,7 +3,6 @@
 #include "attendance/AttendanceRequests.h"
 #include "attendance/leave/LeaveStudentChooserScreen.h"
 #include "common/Tools.h"
-#include "net/RequestPresenter.h"
 #include "platform/NavigationController.h"
 #include "session/BaseUser.h"
 #include "session/SelectionMarks.h"
@@ -102,17 +101,9 @@ void TeacherLeaveFormScreen::noteWritten()
     closeForm();
 }
 
-void TeacherLeaveFormScreen::madeBeforeChange(const LeaveNoteModel&)
+void TeacherLeaveFormScreen::madeUnderChange()
 {
-    // A teacher's note is agreed as it is written and cannot be changed: the user is told the
-    // first was made, and the form keeps the change for the user to send or leave.
-    madeUntold();
-}
-
-void TeacherLeaveFormScreen::madeUntold()
-{
-    // Told in a notice the user can work on under: a press of the form now is not lost.
-    RequestPresenter::current()->showPassingNotice(QStringLiteral("发布成功"));
+    // The list behind shows the note made; the form stays with what the teacher holds.
     if (m_block) {
         m_block();
     }

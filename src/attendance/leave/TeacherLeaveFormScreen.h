@@ -40,8 +40,9 @@ protected:
         return LeaveWriteRequests::Note::TeacherNew;
     }
     void noteWritten() override;
-    void madeBeforeChange(const LeaveNoteModel& made) override;
-    void madeUntold() override;
+    // A teacher's note is agreed as it is written: the service takes no change of it.
+    bool changesMadeNote() const override { return false; }
+    void madeUnderChange() override;
 
 private:
     std::function<void()> m_block;
