@@ -61,6 +61,8 @@ ProgressOverlay::ProgressOverlay(QWidget* window, ViewController* screen, const 
     m_label = new QLabel(wait.text, bezel);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setMaximumWidth(220);
+    // A wait that says why it waits may need more than a line.
+    m_label->setWordWrap(true);
 
     auto* bezelLayout = new QVBoxLayout(bezel);
     bezelLayout->setContentsMargins(20, 20, 20, 16);

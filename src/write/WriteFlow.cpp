@@ -741,26 +741,32 @@ void WriteFlow::madeUnderChange(const WriteResult& made)
     }
 }
 
+void WriteFlow::askToPublishAnother(std::function<void(bool publish)> answer)
+{
+    RequestPresenter::current()->showTitle(
+        QStringLiteral("提示"), QStringLiteral("之前提交的内容已发布，是否再发布当前内容？"),
+        QStringLiteral("取消"), QStringLiteral("发布"), false,
+        [answer = std::move(answer)](int buttonIndex) { answer(buttonIndex == 1); });
+}
+
 void WriteFlow::askToPublishAnother()
 {
     endLookUpWait();
     const quint64 attempt = ++m_attempt;
     QPointer<WriteFlow> self(this);
-    RequestPresenter::current()->showTitle(
-        QStringLiteral("提示"), QStringLiteral("之前提交的内容已发布，是否再发布当前内容？"),
-        QStringLiteral("取消"), QStringLiteral("发布"), false, [self, attempt](int buttonIndex) {
-            if (!self || !self->m_inFlight || self->m_attempt != attempt) {
-                return;
-            }
-            if (buttonIndex != 1) {
-                // Nothing more goes: the service holds the earlier content, the form the new.
-                withdrawPlaceholder(self->m_press);
-                self->setInFlight(false);
-                self->startPending();
-                return;
-            }
-            self->uploadAndSend();
-        });
+    askToPublishAnother([self, attempt](bool publish) {
+        if (!self || !self->m_inFlight || self->m_attempt != attempt) {
+            return;
+        }
+        if (!publish) {
+            // Nothing more goes: the service holds the earlier content, the form the new.
+            withdrawPlaceholder(self->m_press);
+            self->setInFlight(false);
+            self->startPending();
+            return;
+        }
+        self->uploadAndSend();
+    });
 }
 
 bool WriteFlow::afterEarlierWrite(std::function<void()> then)

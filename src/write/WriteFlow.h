@@ -182,6 +182,10 @@ public:
     // nothing can be looked up; answers whether to send again.
     static void askToSendAgain(std::function<void(bool again)> answer);
 
+    // The question a form asks when the record of an earlier press is known published while
+    // it holds other content; answers whether to publish that content as another record.
+    static void askToPublishAnother(std::function<void(bool publish)> answer);
+
     // What the user is told when a write's answer did not come.
     static QString unknownOutcomeText();
     // What a form that holds a change is told when the record of an earlier press is made.

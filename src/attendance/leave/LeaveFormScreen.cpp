@@ -446,14 +446,12 @@ void LeaveFormScreen::sentMadeUnderChange(const LeaveNoteModel& made)
 void LeaveFormScreen::askToWriteAnother()
 {
     QPointer<LeaveFormScreen> self(this);
-    RequestPresenter::current()->showTitle(
-        QStringLiteral("提示"), QStringLiteral("之前提交的内容已发布，是否再发布当前内容？"),
-        QStringLiteral("取消"), QStringLiteral("发布"), false, [self](int buttonIndex) {
-            // "取消": the service holds the earlier note, the form the content not sent.
-            if (self && buttonIndex == 1) {
-                self->pressNote();
-            }
-        });
+    WriteFlow::askToPublishAnother([self](bool publish) {
+        // "取消": the service holds the earlier note, the form the content not sent.
+        if (self && publish) {
+            self->pressNote();
+        }
+    });
 }
 
 void LeaveFormScreen::closeAsMade()
