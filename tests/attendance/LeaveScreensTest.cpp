@@ -1571,10 +1571,11 @@ TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerIsNeverMadeTwiceUnasked)
                 EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
 
                 // The press cannot go on without the form (what the first made is looked up
-                // first): back asks, and "取消" keeps it.
+                // first): back asks, saying so, and "取消" keeps it.
                 screentest::click(form->backBtnItem());
                 const QString leave =
-                    QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+                    QStringLiteral("上次提交未收到答复，可能已经成功。"
+                                   "刚才的提交尚未发出，退出后将不再发出。确认退出？");
                 ASSERT_TRUE(alertShown(leave));
                 tapAlert(0);
                 EXPECT_EQ(top(), form.data());
