@@ -104,11 +104,13 @@ void ComposeScreen::navBarButtonItemAction(QObject* sender)
     if (sender && sender == backBtnItem()) {
         // A press that waits for an earlier write to the same post is dropped only when the
         // teacher really leaves: "取消" keeps it waiting, and its outcome is told here.
-        PublishLeaveQuestion::ask(this, mayBeOnService(), [this] {
-            m_flow->abandon();
-            SelectionMarks::recoverInitialState();
-            dismiss();
-        });
+        PublishLeaveQuestion::askAboutForm(
+            this, m_flow, [this] { return mayBeOnService(); },
+            [this] {
+                m_flow->abandon();
+                SelectionMarks::recoverInitialState();
+                dismiss();
+            });
         return;
     }
     FormScreen::navBarButtonItemAction(sender);

@@ -543,11 +543,13 @@ void NoticePublishScreen::navBarButtonItemAction(QObject* sender)
         // A press that waits for an earlier write is dropped only when the teacher really
         // leaves: "取消" keeps it waiting, and its outcome is told here.
         // A late answer that came tells what is known; only one still missing leaves it open.
-        PublishLeaveQuestion::ask(this, m_flow->isUnsettled() || m_flow->isLastOutcomeUnknown(),
-                                  [this] {
-                                      m_flow->abandon();
-                                      dismiss();
-                                  });
+        PublishLeaveQuestion::askAboutForm(
+            this, m_flow,
+            [this] { return m_flow->isUnsettled() || m_flow->isLastOutcomeUnknown(); },
+            [this] {
+                m_flow->abandon();
+                dismiss();
+            });
         return;
     }
     FormScreen::navBarButtonItemAction(sender);

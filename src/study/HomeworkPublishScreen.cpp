@@ -553,8 +553,10 @@ void HomeworkPublishScreen::navBarButtonItemAction(QObject* sender)
         setRightItemTitle(QStringLiteral("完成"));
         return;
     }
-    PublishLeaveQuestion::ask(this, mayBeOnService(), [this] {
-        m_flow->abandon();
-        dismiss();
-    });
+    PublishLeaveQuestion::askAboutForm(
+        this, m_flow, [this] { return mayBeOnService(); },
+        [this] {
+            m_flow->abandon();
+            dismiss();
+        });
 }

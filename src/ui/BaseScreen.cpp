@@ -81,28 +81,57 @@ void BaseScreen::installBackItem()
     navigationItem()->setLeftBarButtonItem(new BarButtonItem(back));
 }
 
+void BaseScreen::addLeaveGuard(QObject* owner, std::function<PublishLeaveQuestion::Stake()> stake,
+                               std::function<void()> left)
+{
+    m_leaveGuards.append({owner, std::move(stake), std::move(left)});
+}
+
 void BaseScreen::addLeaveGuard(QObject* owner, std::function<bool()> mustAsk,
                                std::function<void()> left)
 {
-    m_leaveGuards.append({owner, std::move(mustAsk), std::move(left)});
+    addLeaveGuard(
+        owner,
+        [mustAsk = std::move(mustAsk)] {
+            PublishLeaveQuestion::Stake stake;
+            stake.mayBeOnService = mustAsk && mustAsk();
+            return stake;
+        },
+        std::move(left));
+}
+
+PublishLeaveQuestion::Stake BaseScreen::leaveStake() const
+{
+    PublishLeaveQuestion::Stake stake;
+    for (const LeaveGuard& guard : m_leaveGuards) {
+        if (guard.owner && guard.stake) {
+            stake |= guard.stake();
+        }
+    }
+    return stake;
+}
+
+void BaseScreen::leaveGuardsChanged()
+{
+    if (m_leaveQuestion) {
+        m_leaveQuestion->review();
+    }
 }
 
 void BaseScreen::backPressed(QObject* back)
 {
     m_leaveGuards.removeIf([](const LeaveGuard& guard) { return !guard.owner; });
-    const bool ask =
-        std::any_of(m_leaveGuards.cbegin(), m_leaveGuards.cend(),
-                    [](const LeaveGuard& guard) { return guard.mustAsk && guard.mustAsk(); });
-    if (!ask) {
-        leaveByBack(back);
-        return;
-    }
     QPointer<QObject> button(back);
-    PublishLeaveQuestion::ask(this, true, [this, button] {
-        if (button) {
-            leaveByBack(button);
-        }
-    });
+    m_leaveQuestion = PublishLeaveQuestion::ask(
+        this, [this] { return leaveStake(); },
+        [this, button] {
+            if (button) {
+                leaveByBack(button);
+            }
+        });
+    if (!m_leaveQuestion) {
+        leaveByBack(back);
+    }
 }
 
 void BaseScreen::leaveByBack(QObject* back)

@@ -4,6 +4,7 @@
 // swipe-back, portrait only, tap-outside to end editing, and the push payload that opened it.
 #include "platform/Button.h"
 #include "platform/ViewController.h"
+#include "ui/PublishLeaveQuestion.h"
 
 #include <QMutex>
 #include <QPixmap>
@@ -42,11 +43,17 @@ public:
     QVariantMap userinfo() const;
     void setUserinfo(const QVariantMap& userinfo);
 
-    // What a write of the screen asks of its back button (WriteFlowBinding): while mustAsk
-    // answers true, back first asks whether to leave a write whose outcome is unknown (or a
-    // press that cannot go on without the screen), and leaves only on "退出"; left runs once
-    // back has taken the screen off its stack. Both go with owner.
+    // What a write of the screen asks of its back button (WriteFlowBinding): while stake holds
+    // something to ask (a write whose outcome is unknown, a press that waits), back first asks
+    // whether to leave, saying what leaving leaves behind, and leaves only on "退出"; left runs
+    // once back has taken the screen off its stack. Both go with owner.
+    void addLeaveGuard(QObject* owner, std::function<PublishLeaveQuestion::Stake()> stake,
+                       std::function<void()> left);
+    // The same, where mustAsk answering true stands for a write whose outcome is unknown.
     void addLeaveGuard(QObject* owner, std::function<bool()> mustAsk, std::function<void()> left);
+    // What a guard answers may have changed: the question about leaving, while it shows, says
+    // what holds now, or goes when leaving would lose nothing.
+    void leaveGuardsChanged();
 
     // The action of both bar buttons. Subclasses handle their right button and pass every
     // other sender here.
@@ -84,9 +91,11 @@ protected:
 private:
     struct LeaveGuard {
         QPointer<QObject> owner;
-        std::function<bool()> mustAsk;
+        std::function<PublishLeaveQuestion::Stake()> stake;
         std::function<void()> left;
     };
+    // What leaving now would leave behind, by every guard.
+    PublishLeaveQuestion::Stake leaveStake() const;
     void installBackItem();
     // The back button's press: the leave guards, then the screen's own back action.
     void backPressed(QObject* back);
@@ -95,6 +104,7 @@ private:
 
     QPointer<Button> m_backBtnItem;
     QList<LeaveGuard> m_leaveGuards;
+    QPointer<PublishLeaveQuestion> m_leaveQuestion;
     QPointer<Button> m_rightBtnItem;
     bool m_useRightItem = false;
     QString m_rightItemTitle;

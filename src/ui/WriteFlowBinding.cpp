@@ -3,6 +3,7 @@
 #include "platform/BarButtonItem.h"
 #include "platform/Button.h"
 #include "ui/BaseScreen.h"
+#include "ui/PublishLeaveQuestion.h"
 #include "write/WriteFlow.h"
 
 void WriteFlowBinding::bind(WriteFlow* flow, BaseScreen* screen, const QList<QWidget*>& controls,
@@ -15,13 +16,14 @@ void WriteFlowBinding::bind(WriteFlow* flow, BaseScreen* screen, const QList<QWi
     if (screen && back != Back::Asks) {
         QPointer<WriteFlow> guardFlow(flow);
         const bool asks = back != Back::Free;
+        const bool onlyDropped = back == Back::FreeUnlessDropped;
         screen->addLeaveGuard(
             flow,
-            [guardFlow, asks] {
-                // A deletion leaves nothing of the user's behind: the row is there or not.
-                return asks && guardFlow &&
-                       ((guardFlow->isLastOutcomeUnknown() && !guardFlow->isRemoval()) ||
-                        guardFlow->leavingDropsPress());
+            [guardFlow, asks, onlyDropped] {
+                if (!asks || !guardFlow || (onlyDropped && !guardFlow->leavingDropsPress())) {
+                    return PublishLeaveQuestion::Stake();
+                }
+                return PublishLeaveQuestion::stakeOf(guardFlow);
             },
             // The back button's own action (cancel the requests, pop) has run; whatever the
             // write still answers belongs to a screen that has gone.
@@ -32,6 +34,16 @@ void WriteFlowBinding::bind(WriteFlow* flow, BaseScreen* screen, const QList<QWi
                     guardFlow->abandon();
                 }
             });
+        if (asks) {
+            // The question asked on back speaks of this flow: a late answer, or the press
+            // that waited going, changes what it has to say.
+            QObject::connect(flow, &WriteFlow::lastOutcomeUnknownChanged, screen,
+                             &BaseScreen::leaveGuardsChanged);
+            QObject::connect(flow, &WriteFlow::inFlightChanged, screen,
+                             &BaseScreen::leaveGuardsChanged);
+            QObject::connect(flow, &WriteFlow::waitingForEarlierWriteChanged, screen,
+                             &BaseScreen::leaveGuardsChanged);
+        }
     }
     QPointer<BaseScreen> guardScreen(screen);
     QList<QPointer<QWidget>> widgets;

@@ -19,8 +19,10 @@ public:
     // earlier write). Leaves: back is free at any time; leaving drops the answer of the write
     // on its way. Both ask before leaving as said above. Asks: the screen asks its own question
     // and abandons the flow itself when it really leaves. Free: as Leaves, never asking: a
-    // list's or a map's own actions, where leaving loses nothing the user wrote.
-    enum class Back { Waits, Leaves, Asks, Free };
+    // list's or a map's own actions, where leaving loses nothing the user wrote. FreeUnlessDropped:
+    // as Free, but back asks first while a press waits that leaving would drop (a record to look
+    // up in the screen's list before it is made again).
+    enum class Back { Waits, Leaves, Asks, Free, FreeUnlessDropped };
 
     // The screen's back button follows the flow (or, with Back::Leaves, leaves at any time),
     // and so do the given widgets and bar buttons.

@@ -844,9 +844,10 @@ TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
 // A decision that may have been taken is never told as failed: after a lost answer the note
 // loads again before a button acts (at once, or at the next press when the service was still
 // silent), and a note the service says is decided already loads to show what it holds. A
-// decision found taken ends as an answered one only where it is what was pressed; a press the
-// note's decision contradicts is told "操作失败". Either way the lists behind show the note
-// decided.
+// decision found taken ends as an answered one only where it is what was pressed; where a later
+// press asked the other way, the teacher is told the earlier press decided the note; only a
+// note decided elsewhere against the press is told "操作失败". Either way the lists behind show
+// the note decided.
 TEST_F(LeaveScreensTest, ADecisionOfUnknownOutcomeLoadsTheNoteBeforeTheButtonsActAgain)
 {
     logIn("teacher");
@@ -868,7 +869,8 @@ TEST_F(LeaveScreensTest, ADecisionOfUnknownOutcomeLoadsTheNoteBeforeTheButtonsAc
     };
     const Case cases[] = {
         // The refusal pressed next is not what the note holds.
-        {"taken, found at the next press", First::LostAfterTaking, true, "同意", 1, "操作失败"},
+        {"taken, found at the next press", First::LostAfterTaking, true, "同意", 1,
+         "您上次的操作已生效，此请假条已同意"},
         {"taken, found at once", First::LostAfterTaking, false, "同意", 1, "操作成功"},
         {"not taken, sent at the next press", First::Lost, true, "不同意", 2, "操作成功"},
         {"decided by another teacher", First::DecidedElsewhere, false, "未同意", 1, "操作失败"},
@@ -919,11 +921,13 @@ TEST_F(LeaveScreensTest, ADecisionOfUnknownOutcomeLoadsTheNoteBeforeTheButtonsAc
         EXPECT_EQ(sent(16, 2).size(), c.decisions);
         const QString told = QString::fromUtf8(c.message);
         EXPECT_TRUE(alertShown(told)) << c.message;
-        for (const QString& other : {QStringLiteral("操作成功"), QStringLiteral("操作失败")}) {
+        for (const QString& other : {QStringLiteral("操作成功"), QStringLiteral("操作失败"),
+                                     QStringLiteral("您上次的操作已生效，此请假条已同意")}) {
             if (other != told) {
                 EXPECT_TRUE(alertNotShown(other)) << other.toStdString();
             }
         }
+        clearAlerts();
 
         // The lists behind show the note decided.
         vc->navBarButtonItemAction(vc->backBtnItem());
@@ -1020,27 +1024,43 @@ TEST_F(LeaveScreensTest, ANoteLeftUnsureBySilenceShowsTheDecisionOnceTheServiceI
 // 不同意 pressed while 同意 is held past its wait (told unknown) and still open, also while the
 // note's own load hangs on a silent service: the press is taken, and nothing more goes while
 // 同意 is open. Where the service took 同意, a decided note takes no other decision: the screen
-// shows 同意 and the later press is told as not taken, never as done. Where it refused 同意, the
-// later decision goes once 同意 has ended and is the one kept.
+// shows 同意 and the teacher is told that the earlier press decided it, never that an operation
+// failed. Where it refused 同意, the later decision goes once 同意 has ended and is the one kept.
+// Back meanwhile asks, saying what is open and that the waiting press would not go; once 同意
+// has landed the question goes by itself and the note stays, showing what the service holds.
 TEST_F(LeaveScreensTest, ADecisionChangedWhileTheFirstIsHeldEndsAsTheServiceHoldsIt)
 {
     logIn("teacher");
     TeacherLeaveListScreen* lists = openTeacherLists();
     const auto decide = server.handler(16, 2);
+    const QString earlierAgreed = QStringLiteral("您上次的操作已生效，此请假条已同意");
+    const QString lost = QStringLiteral("上次提交未收到答复，可能已经成功。");
+    const QString confirm = QStringLiteral("确认退出？");
+    const QString dropped = QStringLiteral("刚才的提交尚未发出，退出后将不再发出。");
     struct Case {
         const char* name;
         bool firstTaken;
-        bool silent;   // the service answers no load of the note either until it takes 同意
-        int decisions; // 16/2 sent in all
-        int held;      // the note's status at the service in the end
+        bool silent;     // the service answers no load of the note either until it takes 同意
+        bool pressAgain; // 不同意 pressed while 同意 is open
+        int decisions;   // 16/2 sent in all
+        int held;        // the note's status at the service in the end
         const char* label;
-        const char* told;
-        const char* notTold;
+        QString told;
     };
     const Case cases[] = {
-        {"the first taken", true, false, 1, 1, "同意", "操作失败", "操作成功"},
-        {"the first taken, the service silent", true, true, 1, 1, "同意", "操作失败", "操作成功"},
-        {"the first refused", false, false, 2, 2, "不同意", "操作成功", "操作失败"},
+        {"the first taken", true, false, true, 1, 1, "同意", earlierAgreed},
+        {"the first taken, the service silent", true, true, true, 1, 1, "同意", earlierAgreed},
+        {"the first refused", false, false, true, 2, 2, "不同意", QStringLiteral("操作成功")},
+        {"the first taken, nothing pressed since", true, false, false, 1, 1, "同意",
+         QStringLiteral("操作成功")},
+    };
+    const auto questionUp = [] {
+        for (const QString& text : alertTexts()) {
+            if (text.endsWith(QStringLiteral("确认退出？"))) {
+                return true;
+            }
+        }
+        return false;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1074,9 +1094,13 @@ TEST_F(LeaveScreensTest, ADecisionChangedWhileTheFirstIsHeldEndsAsTheServiceHold
             ASSERT_TRUE(waitUntil([&] { return refuse->isEnabled(); }));
             EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QStringLiteral("待审核"));
             clearAlerts();
-            screentest::click(refuse);
-            testsupport::processEventsFor(100);
-            EXPECT_FALSE(refuse->isEnabled()) << "the press waits under the sign";
+            if (c.pressAgain) {
+                screentest::click(refuse);
+                testsupport::processEventsFor(100);
+                EXPECT_FALSE(refuse->isEnabled()) << "the press waits under the sign";
+            }
+            screentest::click(vc->backBtnItem());
+            EXPECT_TRUE(alertShown(lost + (c.pressAgain ? dropped : QString()) + confirm));
             EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
             held.release();
             if (heldNote) {
@@ -1084,6 +1108,8 @@ TEST_F(LeaveScreensTest, ADecisionChangedWhileTheFirstIsHeldEndsAsTheServiceHold
             }
             ASSERT_TRUE(waitUntil([&] { return !agree->isVisible() && !vc->isNoteUnsure(); }));
         }
+        EXPECT_TRUE(waitUntil([&] { return !questionUp(); })) << "the question has gone";
+        EXPECT_EQ(top(), vc) << "and the note stays";
         server.setHandler(16, 2, decide);
         waitForRequests();
         EXPECT_EQ(sent(16, 2).size(), c.decisions);
@@ -1092,8 +1118,14 @@ TEST_F(LeaveScreensTest, ADecisionChangedWhileTheFirstIsHeldEndsAsTheServiceHold
         EXPECT_EQ(note.value("status").toInt(), c.held);
         EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QString::fromUtf8(c.label));
         EXPECT_TRUE(vc->judgeHiddenView()->isVisible());
-        EXPECT_TRUE(alertShown(QString::fromUtf8(c.told))) << c.told;
-        EXPECT_TRUE(alertNotShown(QString::fromUtf8(c.notTold))) << c.notTold;
+        EXPECT_TRUE(alertShown(c.told)) << c.told.toStdString();
+        for (const QString& other :
+             {QStringLiteral("操作成功"), QStringLiteral("操作失败"), earlierAgreed}) {
+            if (other != c.told) {
+                EXPECT_TRUE(alertNotShown(other)) << other.toStdString();
+            }
+        }
+        clearAlerts();
         vc->navBarButtonItemAction(vc->backBtnItem());
         ASSERT_EQ(top(), lists);
         ASSERT_TRUE(waitUntil([&] { return pageIdle(lists->prepareView()); }));
@@ -1610,10 +1642,11 @@ TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerChangesTheNoteOrAsksOnceThe
                 EXPECT_TRUE(form->writeFlow()->isWaitingForEarlierWrite());
                 EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
                 // The press cannot go on without the form (what the first made is looked up
-                // first): back asks, and "取消" keeps it.
+                // first): back asks, saying so, and "取消" keeps it.
                 screentest::click(form->backBtnItem());
                 ASSERT_TRUE(
-                    alertShown(QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？")));
+                    alertShown(QStringLiteral("上次提交未收到答复，可能已经成功。"
+                                              "刚才的提交尚未发出，退出后将不再发出。确认退出？")));
                 tapAlert(0);
                 EXPECT_EQ(top(), form.data());
                 clearAlerts();

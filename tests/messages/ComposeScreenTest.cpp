@@ -882,9 +882,11 @@ TEST_F(ComposeScreenTest, ANoticePressedAgainWhileTheServiceHoldsItIsMadeOnce)
     EXPECT_TRUE(vc->backBtnItem()->isEnabled()) << "back leaves the wait";
     EXPECT_EQ(count(9), 0) << "nothing is asked while the notice may still land";
     EXPECT_EQ(count(4), 1);
-    // Back asks first; "取消" keeps the press waiting, and the notice's landing is told here.
+    // Back asks first, saying the press that waits would not go; "取消" keeps it waiting, and
+    // the notice's landing is told here.
     screentest::click(vc->backBtnItem());
-    const QString leave = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+    const QString leave = QStringLiteral("上次提交未收到答复，可能已经成功。"
+                                         "刚才的提交尚未发出，退出后将不再发出。确认退出？");
     ASSERT_TRUE(waitUntil([&] { return alertShows(leave); }));
     tapAlertButton(leave, 0);
     EXPECT_TRUE(flow->isWaitingForEarlierWrite());

@@ -2210,10 +2210,15 @@ TEST_F(HomeworkTest, AChangePressedAgainGoesAfterTheHeldOneAndIsTheOneKept)
         EXPECT_TRUE(second.flow->isWaitingForEarlierWrite());
         EXPECT_EQ(held.count(), 1) << "nothing more is sent while the first is held";
         if (c.sameScreen) {
+            // The question speaks of the newer change too, which leaving would not withdraw.
+            const QString waiting =
+                QStringLiteral("上次提交未收到答复，可能已经成功。"
+                               "刚才的提交正在等待上次的结果，退出后也不会取消。"
+                               "确认退出？");
             ASSERT_TRUE(second.screen->backBtnItem()->isEnabled());
             screentest::click(second.screen->backBtnItem());
-            ASSERT_TRUE(waitUntil([&] { return alertShows(unanswered); }));
-            tapAlertButton(unanswered, 0);
+            ASSERT_TRUE(waitUntil([&] { return alertShows(waiting); }));
+            tapAlertButton(waiting, 0);
             EXPECT_TRUE(second.flow->isWaitingForEarlierWrite());
         }
 

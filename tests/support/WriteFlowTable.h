@@ -83,9 +83,14 @@ constexpr unsigned kSwitchShowingOldState = PressedAgainAfterLostAnswer | LeftWh
 constexpr unsigned kNewRecordForm = kForm | OpenedAnewLaterMinute | PressedAgainAfterRestart;
 constexpr unsigned kPageForm = kForm | SavedAfterRestart;
 
-// What back asks when leaving may lose a write.
-inline const QString kLeaveQuestion =
-    QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+// What back asks when leaving may lose a write: a lost answer, and what becomes of the press
+// that waits for it.
+inline const QString kLostAnswerLeaving = QStringLiteral("上次提交未收到答复，可能已经成功。");
+inline const QString kWaitingPressGoes =
+    QStringLiteral("刚才的提交正在等待上次的结果，退出后也不会取消。");
+inline const QString kWaitingPressDropped =
+    QStringLiteral("刚才的提交尚未发出，退出后将不再发出。");
+inline const QString kConfirmLeaving = QStringLiteral("确认退出？");
 
 struct Row {
     // How failures name the row.
@@ -641,16 +646,38 @@ private:
         const bool drops = second && second->leavingDropsPress();
         // Pressed again as it was, the press sends nothing more: leaving loses nothing.
         const bool changed = bool(m_row.carriesChange);
+        // The question says whether the press that waits goes on or is dropped with the screen
+        // (a flow the row does not name may do either).
+        const QString lostAnswer = second && second->isRemoval() ? QString() : kLostAnswerLeaving;
+        QStringList questions;
+        if (!second || !drops) {
+            questions << lostAnswer + kWaitingPressGoes + kConfirmLeaving;
+        }
+        if (!second || drops) {
+            questions << lostAnswer + kWaitingPressDropped + kConfirmLeaving;
+        }
+        const auto questionUp = [&questions]() -> AlertView* {
+            for (const QString& question : questions) {
+                if (AlertView* alert = alertUp(question)) {
+                    return alert;
+                }
+            }
+            return nullptr;
+        };
         recordMessagesAfresh();
         testsupport::tap(backOf(screen));
-        const bool asked =
-            testsupport::waitUntil(
-                [&] { return alertUp(kLeaveQuestion) || !screen || top() != screen; }, 5000) &&
-            alertUp(kLeaveQuestion);
+        const bool asked = testsupport::waitUntil(
+                               [&] { return questionUp() || !screen || top() != screen; }, 5000) &&
+                           questionUp();
         if (asked) {
-            tapAlertButton(alertUp(kLeaveQuestion), QStringLiteral("退出"));
+            tapAlertButton(questionUp(), QStringLiteral("退出"));
         } else if (screen && top() == screen) {
-            ADD_FAILURE() << "back neither left the screen nor asked while the press waited";
+            QStringList up;
+            for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
+                up << alert->text();
+            }
+            ADD_FAILURE() << "back neither left the screen nor asked while the press waited ("
+                          << up.join(QLatin1Char('|')).toStdString() << ")";
             held.release();
             settle();
             return;

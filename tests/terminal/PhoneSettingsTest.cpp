@@ -409,7 +409,10 @@ TEST_F(PhoneSettingsTest, AListSavedAfterALostAnswerKeepsTheNewerListAlsoWhenThe
             Button* back = testsupport::found(page->backBtnItem(), "the back button");
             EXPECT_TRUE(back->isEnabled());
             testsupport::tap(back);
-            ASSERT_TRUE(alertShows(QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？")));
+            // It speaks of the third save too, which still goes once the screen is left.
+            ASSERT_TRUE(alertShows(QStringLiteral("上次提交未收到答复，可能已经成功。"
+                                                  "刚才的提交正在等待上次的结果，退出后也不会取消。"
+                                                  "确认退出？")));
             const auto asked = AlertPresenter::shareInstance().alertViews();
             ASSERT_FALSE(asked.isEmpty());
             testsupport::tap(testsupport::child<QWidget*>(asked.last(), "otherButton"));

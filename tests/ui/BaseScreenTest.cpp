@@ -406,6 +406,64 @@ TEST_F(BaseScreenTest, ARequestOfAScreenCoveredInTheSameTurnWaitsOutOfSight)
     stopServer(server);
 }
 
+// Back asks before it leaves what the guards say leaving would leave behind, and the question
+// follows them while it shows: it says what holds now, in place, and goes (the screen staying)
+// once leaving loses nothing. A press that goes on as pressed is spoken of beside a lost answer.
+TEST_F(BaseScreenTest, TheBackQuestionSaysWhatLeavingLeavesAndFollowsItsGuards)
+{
+    using Stake = PublishLeaveQuestion::Stake;
+    using Press = PublishLeaveQuestion::WaitingPress;
+    const QString lost = QStringLiteral("上次提交未收到答复，可能已经成功。");
+    const QString confirm = QStringLiteral("确认退出？");
+    BaseScreen* screen = pushBase();
+    Stake stake;
+    int left = 0;
+    screen->addLeaveGuard(
+        screen, [&stake] { return stake; }, [&left] { ++left; });
+    const auto question = [] {
+        QCoreApplication::sendPostedEvents();
+        QStringList texts;
+        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
+            texts << item->text();
+        }
+        return texts;
+    };
+
+    stake.mayBeOnService = true;
+    screen->backBtnItem()->click();
+    ASSERT_EQ(question(), QStringList{lost + confirm});
+    struct Step {
+        const char* name;
+        Stake stake;
+        QStringList asked; // none: the question has gone
+    };
+    const Step steps[] = {
+        {"the press waiting now would be dropped",
+         {false, true, Press::Dropped},
+         {lost + QStringLiteral("刚才的提交尚未发出，退出后将不再发出。") + confirm}},
+        {"the late answer came, the press would still go on", {false, false, Press::GoesOn}, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        stake = step.stake;
+        screen->leaveGuardsChanged();
+        EXPECT_TRUE(waitUntil([&] { return question() == step.asked; }))
+            << question().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(nav->topViewController(), screen) << "the screen stays once nothing is asked";
+    EXPECT_EQ(left, 0);
+
+    stake = {false, true, Press::GoesOn};
+    screen->backBtnItem()->click();
+    ASSERT_EQ(question(),
+              QStringList{lost +
+                          QStringLiteral("刚才的提交正在等待上次的结果，退出后也不会取消。") +
+                          confirm});
+    AlertPresenter::shareInstance().alertViews().constLast()->buttons().at(1)->click();
+    EXPECT_NE(nav->topViewController(), screen);
+    EXPECT_EQ(left, 1);
+}
+
 } // namespace
 
 // A number text of the service may hold several numbers: one is dialled at once, several are

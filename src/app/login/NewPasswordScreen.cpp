@@ -164,12 +164,14 @@ void NewPasswordScreen::leftItemCLicked()
     // As every form's back: after a password whose answer did not come (it may have been set, or
     // the account made), or while a press waits that cannot go on without this screen, leaving
     // is asked first.
-    if (m_confirmFlow &&
-        (m_confirmFlow->isLastOutcomeUnknown() || m_confirmFlow->leavingDropsPress())) {
-        PublishLeaveQuestion::ask(this, true, [this] { leave(); });
+    QPointer<WriteFlow> flow(m_confirmFlow);
+    PublishLeaveQuestion* question = PublishLeaveQuestion::ask(
+        this, [flow] { return PublishLeaveQuestion::stakeOf(flow); }, [this] { leave(); });
+    if (!question) {
+        leave();
         return;
     }
-    leave();
+    question->follow(flow);
 }
 
 void NewPasswordScreen::leave()

@@ -59,6 +59,14 @@ void setColour(QLabel* label, const QColor& colour)
     label->setPalette(palette);
 }
 
+// What the teacher is told when a press found the note decided by the teacher's own earlier
+// press, whose answer had been lost: that decision stands.
+QString earlierDecisionText(int status)
+{
+    return status == 1 ? QStringLiteral("您上次的操作已生效，此请假条已同意")
+                       : QStringLiteral("您上次的操作已生效，此请假条未同意");
+}
+
 } // namespace
 
 TeacherLeaveDetailScreen::TeacherLeaveDetailScreen(QWidget* parent)
@@ -435,8 +443,18 @@ void TeacherLeaveDetailScreen::noteReloaded(const LeaveNoteModel& note, std::opt
         decided(found);
         return;
     }
-    // Decided otherwise (the other way, or by another teacher): the note shows what it holds,
-    // and a press that did not take effect is told so.
+    if (lost == note.status) {
+        // The decision whose answer was lost was taken, and a later press asked the other way:
+        // the note holds the earlier one for good. Not a failure: the teacher is told which
+        // decision stands, in an alert that waits to be read, since it is not what was pressed
+        // last.
+        RequestPresenter::current()->showMessage(earlierDecisionText(note.status),
+                                                 QStringLiteral("确定"));
+        decided(WriteResult::done({}, note.status));
+        return;
+    }
+    // Decided otherwise (by another teacher, or on another phone): the note shows what it
+    // holds, and a press that did not take effect is told so.
     setUIlabelText();
     hiddenThreeButton();
     m_actionType = 1;

@@ -108,13 +108,10 @@ void MyTerminalsScreen::viewDidLoad()
                                           std::move(answer));
         },
         QStringLiteral("绑定成功"));
-    WriteFlowBinding::bind(m_bindFlow, this, {}, {}, WriteFlowBinding::Back::Free);
     // Leaving the list loses nothing of its own actions, but a binding chosen anew after a
     // lost answer waits to ask the terminals whether the first was made, and that needs the
     // list: leaving would drop it, so back asks first.
-    addLeaveGuard(
-        m_bindFlow,
-        [flow = QPointer<WriteFlow>(m_bindFlow)] { return flow && flow->leavingDropsPress(); }, {});
+    WriteFlowBinding::bind(m_bindFlow, this, {}, {}, WriteFlowBinding::Back::FreeUnlessDropped);
     // A write of unknown outcome (a missing reply is told "绑定失败" by the builder; a context
     // that is no code, nothing) may land later: the list loads again by the write flow's rule,
     // under its own header only.
