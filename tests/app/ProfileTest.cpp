@@ -703,7 +703,32 @@ TEST_F(ProfileTest, AnOwnPasswordPressedTwiceEndsTheSessionOnlyWhenTheLastLands)
         gates->open[0] = true;
         ASSERT_TRUE(waitUntil([&] { return gates->arrived.load() == 2; }));
         if (c.leave == Leave::OnceItWent) {
-            leave->click();
+            // The question follows what the flow does now: it still stands (changed or not), or
+            // it closed with the first's landing; then the user reads what came (the second's
+            // answer lost) and presses back again.
+            const auto buttonTitled = [](const QString& title) -> QAbstractButton* {
+                for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
+                    for (QAbstractButton* button : alert->buttons()) {
+                        if (button->text() == title) {
+                            return button;
+                        }
+                    }
+                }
+                return nullptr;
+            };
+            waitUntil([&] {
+                if (nav->topViewController() == opener) {
+                    return true;
+                }
+                if (QAbstractButton* quit = buttonTitled(QStringLiteral("退出"))) {
+                    quit->click();
+                } else if (QAbstractButton* ok = buttonTitled(QStringLiteral("确定"))) {
+                    ok->click();
+                } else if (password->backBtnItem()->isEnabled()) {
+                    testsupport::tap(password->backBtnItem());
+                }
+                return false;
+            });
             ASSERT_TRUE(waitUntil([this] { return nav->topViewController() == opener; }));
         }
         // Past the second's reply wait too: it lands late.

@@ -1779,7 +1779,9 @@ TEST_F(LeaveScreensTest, ANoteHeldOverARestartIsMadeOnceFromAFormOpenedAnew)
         EXPECT_TRUE(sent(16, 3).isEmpty()) << "nothing more goes meanwhile";
         if (c.left) {
             screentest::click(form->backBtnItem());
-            const QString leave = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+            // The press waits on a look-up the form makes: back says it will not go.
+            const QString leave =
+                QStringLiteral("刚才的提交尚未发出，退出后将不再发出。确认退出？");
             if (alertShown(leave)) {
                 tapAlert(1);
             }
