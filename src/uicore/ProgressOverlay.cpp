@@ -60,7 +60,8 @@ ProgressOverlay::ProgressOverlay(QWidget* window, ViewController* screen, const 
     m_spinner->setFixedSize(96, 6);
     m_label = new QLabel(wait.text, bezel);
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setMaximumWidth(220);
+    // Room for a sentence that says why a press waits, within a phone's width.
+    m_label->setMaximumWidth(300);
 
     auto* bezelLayout = new QVBoxLayout(bezel);
     bezelLayout->setContentsMargins(20, 20, 20, 16);
