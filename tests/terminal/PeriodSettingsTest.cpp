@@ -5,6 +5,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
 #include "session/FeatureRightsModel.h"
+#include "support/HeldReply.h"
 #include "support/LateLanding.h"
 #include "support/Lookup.h"
 #include "support/ScreenTestEvents.h"
@@ -245,6 +246,32 @@ TEST_F(PeriodSettingsTest, FlippingBetweenAnyTwoTabsKeepsTheVisibleTabsButton)
         }
         nav->popViewController(false);
     }
+}
+
+// A tab left before its list has been answered does not put its button over the tab shown when
+// the answer comes: the reminders' answer (one reminder: no 新增) left the ring mode without 保存.
+TEST_F(PeriodSettingsTest, ATabsLateAnswerLeavesTheShownTabsButton)
+{
+    logInParent();
+    auto held = std::make_unique<testsupport::HeldReply>(server, 7, 59);
+    TerminalSettingsTabsScreen* bar = openSettings(2);
+    ASSERT_TRUE(waitUntil([&] { return held->arrived(); }));
+    auto* bell = page<WatchRingModeScreen>(bar, 1);
+    held.reset();
+    auto* reminders = qobject_cast<WatchReminderListScreen*>(bar->viewControllers().value(0));
+    ASSERT_TRUE(reminders);
+    ASSERT_TRUE(waitUntil([&] { return reminders->form()->isLoaded(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BarButtonItem* right = bar->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(right) << "the ring mode keeps its button";
+    EXPECT_EQ(right->title(), QStringLiteral("保存"));
+    right->trigger();
+    EXPECT_TRUE(alertShows(QStringLiteral("保存成功"))) << "and it saves the ring mode";
+    EXPECT_EQ(bell->pattern(), QStringLiteral("1"));
+
+    bar->customTabBar()->btnCliked(bar->customTabBar()->buttons().at(0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(bar->navigationItem()->rightBarButtonItem()) << "the reminders' own, as shown";
 }
 
 TEST_F(PeriodSettingsTest, TheTerminalListOpensEachTerminalsSettings)
