@@ -226,6 +226,53 @@ TEST_F(FenceEditorTest, ANewFenceWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
         lostanswers::alertPresenterFixture([] { waitForRequests(); }));
 }
 
+// A new fence saved just before the program ended, held by the service, and saved again from
+// the editor opened anew after a restart: it is looked for among the terminal's fences at once
+// and, not there yet, the press waits, saying why, with back free; once the service has taken
+// the first it is found there, and the fence is made once.
+TEST_F(FenceEditorTest, ANewFenceSavedAgainAfterARestartIsMadeOnce)
+{
+    WriteFlow::setLastRunLookUpIntervalForTesting(200);
+    auto first = std::make_shared<std::atomic<bool>>(true);
+    HeldWrite held(server, 7, 30, [first](const QVariantMap&) { return first->exchange(false); });
+    const qsizetype before = storedFences().size();
+    const auto openFilled = [this] {
+        QPointer<FenceEditorScreen> editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
+        EXPECT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
+        chooseRadius(editor, 2);
+        return editor;
+    };
+    QPointer<FenceEditorScreen> editor = openFilled();
+    shortReplyWait(true);
+    save(editor);
+    ASSERT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+    ASSERT_TRUE(waitUntil([&] { return !editor->saveFlow()->isInFlight(); }));
+    shortReplyWait(false);
+    waitForRequests();
+    AlertPresenter::shareInstance().removeAllObject();
+    nav->popToRootViewController(false);
+    restart(60000);
+    server.clearRecords();
+
+    editor = openFilled();
+    save(editor);
+    ASSERT_TRUE(waitUntil([&] { return editor && editor->saveFlow()->isWaitingForEarlierWrite(); }))
+        << "looked for, and waits while the first may still land";
+    EXPECT_FALSE(contextsOf(7, 29).isEmpty()) << "the fences were asked at once";
+    EXPECT_TRUE(tellsLastRunLookUp()) << "saying why";
+    EXPECT_TRUE(testsupport::found(editor->backBtnItem(), "the back button")->isEnabled());
+    testsupport::processEventsFor(300);
+    EXPECT_TRUE(contextsOf(7, 30).isEmpty()) << "nothing more goes meanwhile";
+    shoot("restart-fence");
+    held.land();
+    EXPECT_TRUE(alertShows(QStringLiteral("新增围栏成功！"))) << "found once the first has landed";
+    EXPECT_TRUE(waitUntil([&] { return !editor || !isOpen(editor); }));
+    waitForRequests();
+    EXPECT_TRUE(contextsOf(7, 30).isEmpty());
+    EXPECT_EQ(storedFences().size(), before + 1) << "made once";
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
+}
+
 // Back during a new fence's save: the list loads on return, and the service reads its fences
 // before the save lands but answers after the save has ended. That answer lacks the fence; the
 // list loads again once the save has ended, also while its own load is still on the way: the

@@ -6,6 +6,7 @@
 #include "support/LostAnswers.h"
 #include "support/ScreenTestEvents.h"
 #include "support/UserTyping.h"
+#include "terminal/binding/ManualTerminalEntryScreen.h"
 #include "terminal/people/AddCaredChildScreen.h"
 #include "terminal/people/CaredChildrenScreen.h"
 #include "terminal/people/ChildProfileScreen.h"
@@ -183,6 +184,93 @@ TEST_F(CaredChildrenTest, AChildWhoseAddLostItsAnswerIsLookedForBeforeItGoesAgai
           },
           [&] { return people && rowOf(people, name) >= 0; }}},
         lostanswers::alertPresenterFixture([] { waitForRequests(); }));
+}
+
+// A child added, or a terminal bound to a child, just before the program ended, held by the
+// service, and pressed again alike after a restart: it is looked for at once and, not there yet,
+// the press waits, saying why, with back free; once the service has taken the first it is found,
+// and nothing goes twice.
+TEST_F(CaredChildrenTest, AnAddOrABindingPressedAgainAfterARestartIsMadeOnce)
+{
+    logIn("parent", 1);
+    WriteFlow::setLastRunLookUpIntervalForTesting(200);
+    struct Row {
+        const char* what;
+        int write;
+        // Opens its form filled in alike each time; presses; the flow that sends.
+        std::function<QPointer<ViewController>()> open;
+        std::function<void(ViewController*)> press;
+        std::function<WriteFlow*(ViewController*)> flow;
+        QString done;
+    };
+    const Row rows[] = {
+        {"a cared-for child", 38,
+         [this] {
+             openChildren();
+             auto* add = push<AddCaredChildScreen>("Setting", "CGSetting_addAttentionPeopleVC");
+             testsupport::tapAndType(add->nameField(), QStringLiteral("张小重"));
+             add->birthdayLabel()->setText("2011-06-01");
+             return QPointer<ViewController>(add);
+         },
+         [](ViewController* screen) {
+             static_cast<AddCaredChildScreen*>(screen)->networkWithAdd();
+         },
+         [](ViewController* screen) { return static_cast<AddCaredChildScreen*>(screen)->flow(); },
+         QStringLiteral("添加成功!")},
+        {"a binding", 39,
+         [this] {
+             auto* entry = push<ManualTerminalEntryScreen>("Setting", "MyTerminalVC");
+             waitUntil([entry] { return entry->phoneField() != nullptr; });
+             testsupport::tapAndRetype(entry->imeiField(), QStringLiteral("861000000000001"));
+             testsupport::tapAndRetype(entry->phoneField(), QStringLiteral("13912345678"));
+             entry->pressButton();
+             auto* people = qobject_cast<CaredChildrenScreen*>(nav->topViewController());
+             waitUntil([people] { return people && people->dataSource().size() >= 2; });
+             return QPointer<ViewController>(people);
+         },
+         [](ViewController* screen) { static_cast<CaredChildrenScreen*>(screen)->selectChild(1); },
+         [](ViewController* screen) {
+             return static_cast<CaredChildrenScreen*>(screen)->bindFlow();
+         },
+         QStringLiteral("绑定成功")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto first = std::make_shared<std::atomic<bool>>(true);
+        HeldWrite held(server, 7, row.write,
+                       [first](const QVariantMap&) { return first->exchange(false); });
+        QPointer<ViewController> screen = row.open();
+        ASSERT_TRUE(screen);
+        shortReplyWait(true);
+        row.press(screen);
+        ASSERT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+        ASSERT_TRUE(waitUntil([&] { return !row.flow(screen)->isInFlight(); }));
+        shortReplyWait(false);
+        waitForRequests();
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+        restart(60000);
+        server.clearRecords();
+
+        screen = row.open();
+        ASSERT_TRUE(screen);
+        row.press(screen);
+        ASSERT_TRUE(waitUntil([&] {
+            return screen && row.flow(screen)->isWaitingForEarlierWrite();
+        })) << "looked for, and waits while the first may still land";
+        EXPECT_TRUE(tellsLastRunLookUp()) << "saying why";
+        auto* base = qobject_cast<BaseScreen*>(screen.data());
+        EXPECT_TRUE(!base || !base->backBtnItem() || base->backBtnItem()->isEnabled());
+        testsupport::processEventsFor(300);
+        EXPECT_TRUE(contextsOf(7, row.write).isEmpty()) << "nothing more goes meanwhile";
+        held.land();
+        EXPECT_TRUE(alertShows(row.done)) << "found once the first has landed";
+        waitForRequests();
+        EXPECT_TRUE(contextsOf(7, row.write).isEmpty()) << "made once";
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
 }
 
 TEST_F(CaredChildrenTest, AddingAChildSendsItsBirthdayAndGender)

@@ -5,6 +5,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
 #include "session/FeatureRightsModel.h"
+#include "support/HeldReply.h"
 #include "support/LateLanding.h"
 #include "support/Lookup.h"
 #include "support/ScreenTestEvents.h"
@@ -245,6 +246,32 @@ TEST_F(PeriodSettingsTest, FlippingBetweenAnyTwoTabsKeepsTheVisibleTabsButton)
         }
         nav->popViewController(false);
     }
+}
+
+// A tab left before its list has been answered does not put its button over the tab shown when
+// the answer comes: the reminders' answer (one reminder: no 新增) left the ring mode without 保存.
+TEST_F(PeriodSettingsTest, ATabsLateAnswerLeavesTheShownTabsButton)
+{
+    logInParent();
+    auto held = std::make_unique<testsupport::HeldReply>(server, 7, 59);
+    TerminalSettingsTabsScreen* bar = openSettings(2);
+    ASSERT_TRUE(waitUntil([&] { return held->arrived(); }));
+    auto* bell = page<WatchRingModeScreen>(bar, 1);
+    held.reset();
+    auto* reminders = qobject_cast<WatchReminderListScreen*>(bar->viewControllers().value(0));
+    ASSERT_TRUE(reminders);
+    ASSERT_TRUE(waitUntil([&] { return reminders->form()->isLoaded(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BarButtonItem* right = bar->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(right) << "the ring mode keeps its button";
+    EXPECT_EQ(right->title(), QStringLiteral("保存"));
+    right->trigger();
+    EXPECT_TRUE(alertShows(QStringLiteral("保存成功"))) << "and it saves the ring mode";
+    EXPECT_EQ(bell->pattern(), QStringLiteral("1"));
+
+    bar->customTabBar()->btnCliked(bar->customTabBar()->buttons().at(0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(bar->navigationItem()->rightBarButtonItem()) << "the reminders' own, as shown";
 }
 
 TEST_F(PeriodSettingsTest, TheTerminalListOpensEachTerminalsSettings)
@@ -754,5 +781,256 @@ TEST_F(PeriodSettingsTest, BellAndBasicSettings)
     ASSERT_EQ(contextsOf(7, 63).size(), 2);
     EXPECT_EQ(contextsOf(7, 63).last().value("tel").toLongLong(), 8613912345678LL);
     shoot("basic-settings");
+}
+// The program ended while the service held a write of a settings page (it takes it later).
+// Started again, each page reads and shows what the service holds at once and takes the user's
+// change, which goes at once; the service ends with the newest: a switch flipped again as before
+// stays as flipped, a reminder deleted again is gone, and a ring mode chosen anew goes once more
+// after the held one has landed.
+TEST_F(PeriodSettingsTest, AfterARestartWithAWriteHeldEachPageShowsAtOnceAndTheNewestIsKept)
+{
+    logInParent();
+    const auto context = [this](int command2) {
+        return server.handler(7, command2)({{"context", QVariantMap{{"imei", kImei}}}});
+    };
+    // A list's first row: whether the service holds it on, and the user's flip of its switch.
+    const auto firstOn = [context](int command2, const char* list, const char* on) {
+        return [=] {
+            return context(command2).value(list).toList().value(0).toMap().value(on).toInt() != 0;
+        };
+    };
+    const auto flipFirst = [](SettingsPage* page) {
+        auto* list = static_cast<PeriodListPage*>(page);
+        SlidingSwitch* sw = testsupport::child<SlidingSwitch*>(testsupport::found(
+            list->tableView()->cellForRow(IndexPath{0, 0}), QStringLiteral("the first row")));
+        sw->btnClicked(sw->touchBtn());
+    };
+    struct Row {
+        const char* page;
+        int type;
+        int tab;
+        int write;
+        // What the service holds, as the page shows it.
+        std::function<bool()> stored;
+        std::function<bool(SettingsPage*)> shown;
+        // The user's change and press; the second after the restart.
+        std::function<void(SettingsPage*, bool again)> press;
+        // The service holds the newest press.
+        std::function<bool()> newest;
+    };
+    const auto rowShown = [](SettingsPage* page) {
+        return rowOn(static_cast<PeriodListPage*>(page), 0);
+    };
+    const auto bellShown = [](SettingsPage* page) {
+        return static_cast<WatchRingModeScreen*>(page)->pattern() == QStringLiteral("2");
+    };
+    const Row rows[] = {
+        {"silent periods",
+         1,
+         0,
+         26,
+         firstOn(25, "mt_silence", "limiter"),
+         rowShown,
+         [&](SettingsPage* page, bool) { flipFirst(page); },
+         {}},
+        {"alarms",
+         1,
+         1,
+         22,
+         firstOn(21, "mt_alarm", "limiter"),
+         rowShown,
+         [&](SettingsPage* page, bool) { flipFirst(page); },
+         {}},
+        {"drop alerts",
+         3,
+         2,
+         56,
+         firstOn(55, "detachs", "is_open"),
+         rowShown,
+         [&](SettingsPage* page, bool) { flipFirst(page); },
+         {}},
+        {"reminders",
+         2,
+         0,
+         62,
+         [&] {
+             return !context(59).value(sandbox::SandboxServer::kListContextKey).toList().isEmpty();
+         },
+         [](SettingsPage* page) {
+             return !static_cast<WatchReminderListScreen*>(page)->dataSource().isEmpty();
+         },
+         [](SettingsPage* page, bool) {
+             static_cast<WatchReminderListScreen*>(page)->deleteRow(0);
+         },
+         {}},
+        {"the ring mode", 2, 1, 58, [&] { return context(67).value("pattern").toInt() == 2; },
+         bellShown,
+         [](SettingsPage* page, bool again) {
+             auto* bell = static_cast<WatchRingModeScreen*>(page);
+             bell->choose(again ? bell->bellAndShakeBtn() : bell->shakeBtn());
+             bell->pressRight();
+         },
+         [&] { return context(67).value("pattern").toInt() == 3; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.page);
+        auto first = std::make_shared<std::atomic<bool>>(true);
+        HeldWrite held(server, 7, row.write,
+                       [first](const QVariantMap&) { return first->exchange(false); });
+        const auto pageOf = [&] {
+            TerminalSettingsTabsScreen* bar = openSettings(row.type);
+            bar->customTabBar()->btnCliked(bar->customTabBar()->buttons().at(row.tab));
+            return testsupport::found(qobject_cast<SettingsPage*>(bar->selectedViewController()),
+                                      QStringLiteral("the settings page"));
+        };
+        SettingsPage* page = pageOf();
+        ASSERT_TRUE(waitUntil([&] { return page->form()->isLoaded(); }));
+        const bool before = row.stored();
+        shortReplyWait(true);
+        row.press(page, false);
+        ASSERT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+        shortReplyWait(false);
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+        restart(6000);
+        server.clearRecords();
+
+        page = pageOf();
+        ASSERT_TRUE(waitUntil([&] { return page->form()->isLoaded(); }))
+            << "read at once, not after the held write";
+        EXPECT_EQ(row.stored(), before) << "the held write has not landed";
+        EXPECT_EQ(row.shown(page), before) << "what the service holds is shown";
+        shoot(QStringLiteral("restart-tab-%1-%2").arg(row.type).arg(row.tab));
+        row.press(page, true);
+        ASSERT_TRUE(waitUntil([&] { return contextsOf(7, row.write).size() == 1; }))
+            << "the change goes at once";
+        EXPECT_EQ(held.held(), 1);
+        held.land();
+        if (row.newest) {
+            EXPECT_TRUE(waitUntil(row.newest, 20000)) << "the newest is kept";
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return row.stored() != before; })) << "as pressed, twice";
+        }
+        waitForRequests();
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
+}
+// A new period or reminder saved just before the program ended, held by the service, and saved
+// again from an editor opened anew after a restart: it is looked for at once and, not there yet,
+// the press waits, saying why, with back free; once the service has taken the first it is found
+// there, and the entry is made once.
+TEST_F(PeriodSettingsTest, AnEntryAddedAgainAfterARestartIsMadeOnce)
+{
+    logInParent();
+    WriteFlow::setLastRunLookUpIntervalForTesting(200);
+    const auto listed = [this](int command2, const char* list) {
+        return [=] {
+            return server.handler(7, command2)({{"context", QVariantMap{{"imei", kImei}}}})
+                .value(list)
+                .toList()
+                .size();
+        };
+    };
+    // The editor of a new period, filled in alike each time: Tuesday, 21:40 (to 06:10).
+    const auto period = [this](int type, int tab, void (*add)(PeriodListPage*)) {
+        return [=, this]() -> SettingsPage* {
+            TerminalSettingsTabsScreen* bar = openSettings(type);
+            auto* list = page<PeriodListPage>(bar, tab);
+            add(list);
+            auto* editor = editorOnTop<PeriodEditorScreen>();
+            if (editor) {
+                editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(2));
+                editor->datePicker()->setTime(QTime(21, 40));
+                editor->endTimeBtbClicked();
+                editor->datePicker()->setTime(QTime(6, 10));
+            }
+            return editor;
+        };
+    };
+    struct Row {
+        const char* entry;
+        int write;
+        std::function<SettingsPage*()> open;
+        std::function<WriteFlow*(SettingsPage*)> flow;
+        std::function<qsizetype()> count;
+    };
+    const auto periodFlow = [](SettingsPage* editor) {
+        return static_cast<PeriodEditorScreen*>(editor)->saveFlow();
+    };
+    const Row rows[] = {
+        {"a silent period", 26,
+         period(1, 0,
+                [](PeriodListPage* list) {
+                    static_cast<SilentPeriodsScreen*>(list)->gotoAddSilentViewController();
+                }),
+         periodFlow, listed(25, "mt_silence")},
+        {"an alarm", 22,
+         period(1, 1,
+                [](PeriodListPage* list) {
+                    static_cast<AlarmListScreen*>(list)->gotoAddAlarmViewController();
+                }),
+         periodFlow, listed(21, "mt_alarm")},
+        {"a drop-alert period", 54,
+         period(3, 2,
+                [](PeriodListPage* list) {
+                    static_cast<DropAlertListScreen*>(list)->gotoAddDropSettingViewController();
+                }),
+         periodFlow, listed(55, "detachs")},
+        {"a reminder", 61,
+         [this]() -> SettingsPage* {
+             auto* editor = push<WatchReminderEditorScreen>(
+                 "LocationSetting", "CGCNetAddAlertViewController", {{"imei", kImei}});
+             editor->LabelledDatePicker(editor->datePicker(),
+                                        QDateTime(QDate(2027, 3, 1), QTime(7, 20)));
+             return editor;
+         },
+         [](SettingsPage* editor) {
+             return static_cast<WatchReminderEditorScreen*>(editor)->saveFlow();
+         },
+         [this] {
+             return server.handler(7, 59)({{"context", QVariantMap{{"imei", kImei}}}})
+                 .value(sandbox::SandboxServer::kListContextKey)
+                 .toList()
+                 .size();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.entry);
+        auto first = std::make_shared<std::atomic<bool>>(true);
+        HeldWrite held(server, 7, row.write,
+                       [first](const QVariantMap&) { return first->exchange(false); });
+        const qsizetype before = row.count();
+        SettingsPage* editor = testsupport::found(row.open(), QStringLiteral("the editor"));
+        shortReplyWait(true);
+        editor->pressRight();
+        ASSERT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+        ASSERT_TRUE(waitUntil([&] { return !row.flow(editor)->isInFlight(); }));
+        shortReplyWait(false);
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+        restart(60000);
+        waitForRequests();
+        server.clearRecords();
+
+        QPointer<SettingsPage> again = testsupport::found(row.open(), QStringLiteral("the editor"));
+        again->pressRight();
+        ASSERT_TRUE(waitUntil([&] { return again && row.flow(again)->isWaitingForEarlierWrite(); }))
+            << "looked for, and waits while the first may still land";
+        EXPECT_TRUE(tellsLastRunLookUp()) << "saying why";
+        EXPECT_TRUE(testsupport::found(again->backBtnItem(), "the back button")->isEnabled());
+        testsupport::processEventsFor(300);
+        EXPECT_TRUE(contextsOf(7, row.write).isEmpty()) << "nothing more goes meanwhile";
+        shoot(QStringLiteral("restart-add-%1").arg(row.write));
+        held.land();
+        ASSERT_TRUE(waitUntil([&] { return !again || nav->topViewController() != again; }))
+            << "found once the first has landed";
+        waitForRequests();
+        EXPECT_EQ(row.count(), before + 1) << "made once";
+        EXPECT_TRUE(contextsOf(7, row.write).isEmpty());
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
 }
 } // namespace

@@ -21,9 +21,12 @@
 #include "ui/ListScreenKit.h"
 #include "uicore/ProgressOverlay.h"
 #include "write/FreshRead.h"
+#include "write/WriteExchanges.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -925,5 +928,145 @@ TEST_F(PhoneSettingsTest, TheCardsAllListsSaveGoesInOrderWithTheListEditorsAndTh
     all->form()->reload();
     ASSERT_TRUE(waitUntil([&] { return !all->form()->isLoading(); }));
     EXPECT_EQ(all->uploadModel().mt_status_hf->hf.toInt(), 1);
+}
+} // namespace
+
+namespace
+{
+bool carries(const QVariant& value, const QString& text)
+{
+    return QJsonDocument::fromVariant(value).toJson().contains(text.toUtf8());
+}
+
+// The program ended while the service held a save of a phone list (it takes it later). Started
+// again, the list's pages read what the service holds at once and take typing; a save then goes
+// at once. Where the held save lands after it, the newer one goes once more, so the service keeps
+// the newest; where the page's read already showed the held save landed, that save ends there
+// and nothing goes twice.
+TEST_F(PhoneSettingsTest, AfterARestartWithASaveHeldTheListsShowAtOnceAndTheNewestIsKept)
+{
+    const QString watch = QStringLiteral("860000000000001");
+    struct Row {
+        const char* page;
+        int save;
+        int read;
+        QString imei;
+        QString subject;
+        // Its read can show that a save landed: the lists come back with the service's new row
+        // ids, which no save sent, so a list saved after a restart goes once more regardless.
+        bool readTellsLanded;
+        std::function<SettingsPage*()> open;
+        std::function<QLineEdit*(SettingsPage*)> field;
+        std::function<WriteFlow*(SettingsPage*)> flow;
+    };
+    const Row rows[] = {
+        {"the watch's white list", 15, 6, watch, PhoneListEditorScreen::allListsSubject(watch),
+         false, [&] { return static_cast<SettingsPage*>(openList(4, watch)); },
+         [](SettingsPage* page) {
+             auto* editor = static_cast<PhoneListEditorScreen*>(page);
+             return testsupport::child<QLineEdit*>(editor->tableView()->cellForRow(IndexPath{0, 2}),
+                                                   QStringLiteral("telTF"));
+         },
+         [](SettingsPage* page) { return static_cast<PhoneListEditorScreen*>(page)->saveFlow(); }},
+        {"the partners", 66, 50, kCard,
+         WriteSubject::of(QStringLiteral("terminal"), kCard, QStringLiteral("partners")), true,
+         [this] {
+             return static_cast<SettingsPage*>(open<WatchPartnerListScreen>(
+                 "Main", "CGPartnerListViewController", {{"imei", kCard}}));
+         },
+         [](SettingsPage* page) {
+             auto* list = static_cast<WatchPartnerListScreen*>(page);
+             return testsupport::found(
+                        qobject_cast<WatchPartnerCell*>(list->tableView()->cellForRow({0, 0})),
+                        QStringLiteral("the first partner's row"))
+                 ->telTF();
+         },
+         [](SettingsPage* page) { return static_cast<WatchPartnerListScreen*>(page)->saveFlow(); }},
+        {"the card's all-lists screen", 14, 5, kCard, PhoneListEditorScreen::allListsSubject(kCard),
+         false,
+         [this] {
+             auto* all = open<StudentCardPhoneListsScreen>(
+                 "Main", "PhoneNumberSettingViewController", {{"imei", kCard}});
+             all->showOrHideSection(0);
+             return static_cast<SettingsPage*>(all);
+         },
+         [](SettingsPage* page) {
+             auto* all = static_cast<StudentCardPhoneListsScreen*>(page);
+             return testsupport::child<QLineEdit*>(all->tableView()->cellForRow(IndexPath{0, 1}),
+                                                   QStringLiteral("phoneNOTextField"));
+         },
+         [](SettingsPage* page) {
+             return static_cast<StudentCardPhoneListsScreen*>(page)->saveFlow();
+         }},
+    };
+    int number = 30;
+    for (const Row& row : rows) {
+        for (const bool landsFirst : {false, true}) {
+            SCOPED_TRACE(std::string(row.page) + (landsFirst ? ": lands before the page reads"
+                                                             : ": lands after the newer save"));
+            const QString older = QStringLiteral("138000000%1").arg(++number);
+            const QString newer = QStringLiteral("138000000%1").arg(++number);
+            const auto stored = [&] {
+                return server.handler(7, row.read)({{"context", QVariantMap{{"imei", row.imei}}}});
+            };
+            HeldWrite held(server, 7, row.save,
+                           [older](const QVariantMap& sent) { return carries(sent, older); });
+            QPointer<SettingsPage> page = row.open();
+            const QString before = row.field(page)->text();
+            testsupport::tapAndRetype(row.field(page), older);
+            shortReplyWait(true);
+            page->pressRight();
+            ASSERT_TRUE(waitUntil([&] { return row.flow(page)->isLastOutcomeUnknown(); }));
+            shortReplyWait(false);
+            AlertPresenter::shareInstance().removeAllObject();
+            nav->popToRootViewController(false);
+            restart(6000);
+            if (landsFirst) {
+                held.land();
+                ASSERT_TRUE(waitUntil([&] { return carries(stored(), older); }));
+            }
+            server.clearRecords();
+
+            if (row.save == 15) {
+                // The menu of the watch's lists shows its counts at once.
+                auto* menu = open<PhoneListsScreen>("Main", "CGMainFamilyCommunicateVC",
+                                                    {{"imei", watch}, {"type", 3}});
+                EXPECT_TRUE(menu->form()->isLoaded());
+                EXPECT_TRUE(menu->countText(0).endsWith(QStringLiteral("/15")))
+                    << menu->countText(0).toStdString();
+            }
+            page = row.open();
+            ASSERT_TRUE(page && page->form()->isLoaded()) << "read at once";
+            shoot(QStringLiteral("restart-%1-%2").arg(row.save).arg(landsFirst));
+            QLineEdit* field = row.field(page);
+            EXPECT_EQ(field->text(), landsFirst ? older : before) << "what the service holds";
+            if (row.readTellsLanded) {
+                EXPECT_EQ(WriteExchanges::lastRunTo(row.subject).isEmpty(), landsFirst)
+                    << "a read showing the held save ended it";
+            }
+            testsupport::tapAndRetype(field, newer);
+            EXPECT_EQ(field->text(), newer) << "the page takes typing";
+            page->pressRight();
+            ASSERT_TRUE(waitUntil([&] { return carries(stored(), newer); }))
+                << "the newer save goes at once";
+            held.land();
+            if (!landsFirst) {
+                ASSERT_TRUE(waitUntil([&] { return carries(stored(), older); }))
+                    << "the held save lands after it";
+            }
+            ASSERT_TRUE(waitUntil(
+                [&] { return carries(stored(), newer) && !carries(stored(), older); }, 20000))
+                << "the service ends with the newer save";
+            if (!landsFirst) {
+                int newerSent = 0;
+                for (const QVariantMap& sent : contextsOf(7, row.save)) {
+                    newerSent += carries(sent, newer);
+                }
+                EXPECT_EQ(newerSent, 2) << "and once more after the held one";
+            }
+            AlertPresenter::shareInstance().removeAllObject();
+            nav->popToRootViewController(false);
+        }
+    }
 }
 } // namespace

@@ -45,6 +45,7 @@ public:
     Button* addAttentionPeopleButton() const { return m_addButton; }
     // The row whose mark is set (binding and selection modes); -1 none.
     int markedRow() const;
+    WriteFlow* bindFlow() const { return m_bindFlow; }
 
     void reloadData();
     void networkWithAttentionList();

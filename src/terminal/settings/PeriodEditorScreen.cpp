@@ -1,5 +1,6 @@
 #include "terminal/settings/PeriodEditorScreen.h"
 
+#include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "terminal/net/TerminalConstants.h"
 #include "terminal/net/TerminalSettingsRequests.h"
@@ -107,11 +108,13 @@ void PeriodEditorScreen::viewDidLoad()
 {
     SettingsPage::viewDidLoad();
     buildViews();
-    const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    // The times start at the minute the editor opened.
+    const QTime opened = Clock::now().time();
+    const QString now = opened.toString(QStringLiteral("HH:mm"));
     for (QLabel* label : {m_alarmTimeLbl, m_startTimeLabel, m_endTimeLabel}) {
         label->setText(now);
     }
-    m_datePicker->setTime(QTime::currentTime());
+    m_datePicker->setTime(opened);
     connect(m_datePicker, &TimeWheel::timeChanged, this, &PeriodEditorScreen::timeChange);
 
     m_flow = form()->makeFlow();

@@ -54,6 +54,9 @@ void SettingsForm::send(quint64 generation, bool quiet)
             }
             self->m_loading = false;
             self->m_loaded = loaded;
+            if (loaded) {
+                self->settleLastRun();
+            }
             emit self->loadFinished(loaded);
         });
         if (self) {
@@ -111,13 +114,33 @@ bool SettingsForm::mayChange(Rights rights)
     return true;
 }
 
-WriteFlow* SettingsForm::makeFlow(Rights rights)
+WriteFlow* SettingsForm::newFlow(Rights rights)
 {
     WriteFlow* flow = TerminalWriteFlow::make(parent() ? parent() : this);
     if (rights != Rights::Anyone) {
         flow->refuseDemo(demoRefusal());
     }
     return flow;
+}
+
+WriteFlow* SettingsForm::makeFlow(Rights rights)
+{
+    WriteFlow* flow = newFlow(rights);
+    m_formFlows.append(flow);
+    return flow;
+}
+
+void SettingsForm::settleLastRun()
+{
+    // Only what a load filled in tells what the service holds: a form that loads nothing shows
+    // what it was given.
+    if (!m_load) {
+        return;
+    }
+    m_formFlows.removeAll(nullptr);
+    for (const QPointer<WriteFlow>& flow : std::as_const(m_formFlows)) {
+        flow->settleLastRun();
+    }
 }
 
 bool SettingsForm::save(WriteFlow* flow, Rights rights)
@@ -141,7 +164,8 @@ bool SettingsForm::submit(Rights rights, const Write& write,
                           std::function<void(WriteBlock done)> send,
                           std::function<void(const WriteResult& result)> finished)
 {
-    WriteFlow* flow = makeFlow(rights);
+    // A write of its own, not the form's: what the form shows tells nothing of it.
+    WriteFlow* flow = newFlow(rights);
     const QString subject = write.subject;
     flow->writesTo([subject] { return subject; });
     if (write.removes) {

@@ -9,6 +9,7 @@
 #include "write/FreshRead.h"
 #include "write/WriteFlow.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -71,6 +72,8 @@ public:
 
     // A write flow of the screen: demo refusal first (unless Anyone), then the screen's checks.
     // It belongs to the screen, so that a late answer settles it only while the screen shows.
+    // The form saves what its load shows: once a load has filled it, a save of the last run
+    // (before a restart) that sent just that has landed, and holds nothing back any more.
     WriteFlow* makeFlow(Rights rights = Rights::None);
     // Runs flow after the guards; false when refused or not loaded. A press while the flow's
     // write is on its way goes to the flow, which sends it after that write (or nothing more,
@@ -113,9 +116,14 @@ private:
                                  std::function<void(const WriteResult& result)> finished);
     // Sends the load of generation (again, when its answer was not taken).
     void send(quint64 generation, bool quiet);
+    WriteFlow* newFlow(Rights rights);
+    // The form now shows what the service holds: the last run's saves it shows have landed.
+    void settleLastRun();
 
     Load m_load;
     std::function<QString()> m_subject;
+    // The flows that save what the load shows.
+    QList<QPointer<WriteFlow>> m_formFlows;
     quint64 m_generation = 0;
     bool m_loading = false;
     bool m_loaded = false;

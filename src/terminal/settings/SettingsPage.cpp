@@ -33,6 +33,12 @@ void SettingsPage::setHostRightItem(const QString& title, std::function<void()> 
         setUseRightItem(!title.isEmpty());
         return;
     }
+    // A tab that does not show (another tab does, or a screen covers the tab bar) leaves the bar
+    // to the page that shows: its answer coming late must not put its button over that page's.
+    // It puts its own as it appears.
+    if (!isShown()) {
+        return;
+    }
     NavigationItem* item = host()->navigationItem();
     if (title.isEmpty()) {
         item->setRightBarButtonItem(nullptr);

@@ -1,5 +1,6 @@
 #include "terminal/settings/WatchReminderEditorScreen.h"
 
+#include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "terminal/TerminalWriteFlow.h"
 #include "terminal/net/TerminalSettingsRequests.h"
@@ -39,7 +40,7 @@ void WatchReminderEditorScreen::viewDidLoad()
     if (m_type == 0) {
         m_alertModel = WatchReminderModel();
         m_alertModel.imei = imei();
-        m_alertModel.setRemind_time(QDateTime::currentDateTime().toString(kStored));
+        m_alertModel.setRemind_time(Clock::now().toString(kStored));
     }
     m_datePicker->setTimeLabelHidden(true);
     m_datePicker->setDelegate(this);
