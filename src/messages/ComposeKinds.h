@@ -27,8 +27,8 @@ struct ComposeDraft {
     int getterType = 0;
     bool sms = false;
     QString planTime;
-    // No time was chosen: planTime is the moment of the first press, which a press again on
-    // another screen, or after a restart, does not share.
+    // No time was chosen: planTime is the moment of the press, which a press again on another
+    // screen, or after a restart, does not share; it tells the post apart from none.
     bool publishedNow = false;
     UploadedPictures pictures;
     // The chosen classes are exactly the teacher's: an activity, new or changed, then goes out
@@ -46,10 +46,10 @@ public:
     // The record's fields by reply key; ok false when it could not be loaded.
     using Loaded = std::function<void(bool ok, const QVariantMap& fields)>;
     using Load = std::function<void(QObject* owner, const QString& id, Loaded loaded)>;
-    // Whether the service holds the new post the draft describes (sent at sentAt); answers once
-    // while owner lives.
+    // Whether the service holds the new post the draft describes, made since the first send the
+    // press may repeat (WriteFlow::lookUpSince); answers once while owner lives.
     using Find =
-        std::function<void(QObject* owner, const ComposeDraft& draft, const QDateTime& sentAt,
+        std::function<void(QObject* owner, const ComposeDraft& draft, const QDateTime& since,
                            std::function<void(WriteFlow::Found found)> answer)>;
 
     ComposeKinds() = delete;

@@ -6,6 +6,7 @@
 #include "messages/ComposeLog.h"
 #include "messages/ComposeTable.h"
 #include "net/RequestCapture.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
@@ -46,7 +47,7 @@ ComposeScreen::~ComposeScreen()
 
 QString ComposeScreen::nowText()
 {
-    return Tools::formatDateToNSStringFromNSDate(QDateTime::currentDateTime());
+    return Tools::formatDateToNSStringFromNSDate(Clock::now());
 }
 
 void ComposeScreen::setDelegate(ComposeScreenDelegate* delegate)
@@ -136,7 +137,8 @@ void ComposeScreen::setUpWriteFlow()
     m_flow = new WriteFlow(this);
     m_flow
         ->check([this] {
-            if (m_saveDateString.isNull()) {
+            // No time chosen: the post goes out at the press, each press at its own moment.
+            if (m_saveDateString.isNull() || m_publishedNow) {
                 m_saveDateString = nowText();
                 m_publishedNow = true;
             }

@@ -227,19 +227,21 @@ bool NoticeRequests::requestList(QObject* owner, int type, int endNotiID,
 }
 
 void NoticeRequests::findOwnNotice(QObject* owner, const QString& title, const QString& text,
-                                   const QString& planTime,
-                                   std::function<void(WriteFlow::Found found)> answer)
+                                   const QString& planTime, RecordSearch::Planned planned,
+                                   const QDateTime& since,
+                                   std::function<void(WriteFlow::Found found)> answer,
+                                   std::function<void(const QString& id)> foundId)
 {
     RecordSearch::run(
         0,
-        [owner = QPointer<QObject>(owner), title, text, planTime](const QVariant& cursor,
-                                                                  RecordSearch::PageAnswer page) {
+        [owner = QPointer<QObject>(owner), title, text, planTime, planned, since,
+         foundId](const QVariant& cursor, RecordSearch::PageAnswer page) {
             if (!owner) {
                 return;
             }
             requestList(
                 owner, 4, cursor.toInt(), {},
-                [owner, title, text, planTime,
+                [owner, title, text, planTime, planned, since, foundId,
                  page](const Result<QList<NotificationListModel>>& rows) {
                     if (!rows.value) {
                         page({WriteFlow::Found::Unknown, std::nullopt});
@@ -248,7 +250,7 @@ void NoticeRequests::findOwnNotice(QObject* owner, const QString& title, const Q
                     QStringList candidates;
                     for (const NotificationListModel& row : *rows.value) {
                         if (row.message_type_name == title &&
-                            RecordSearch::sameMinute(row.plan_time, planTime)) {
+                            RecordSearch::samePlanned(row.plan_time, planTime, planned, since)) {
                             candidates.append(row.notiID);
                         }
                     }
@@ -258,7 +260,11 @@ void NoticeRequests::findOwnNotice(QObject* owner, const QString& title, const Q
                         last ? std::nullopt
                              : std::optional<QVariant>(rows.value->last().sortid.toInt());
                     findWithText(
-                        owner, candidates, text, false, [page, next](WriteFlow::Found found) {
+                        owner, candidates, text, false,
+                        [page, next, foundId](WriteFlow::Found found, const QString& id) {
+                            if (found == WriteFlow::Found::Yes && foundId) {
+                                foundId(id);
+                            }
                             page({found, found == WriteFlow::Found::No ? next : std::nullopt});
                         });
                 });
@@ -266,24 +272,24 @@ void NoticeRequests::findOwnNotice(QObject* owner, const QString& title, const Q
         std::move(answer));
 }
 
-void NoticeRequests::findWithText(const QPointer<QObject>& owner, QStringList ids,
-                                  const QString& text, bool unread,
-                                  std::function<void(WriteFlow::Found found)> answer)
+void NoticeRequests::findWithText(
+    const QPointer<QObject>& owner, QStringList ids, const QString& text, bool unread,
+    std::function<void(WriteFlow::Found found, const QString& id)> answer)
 {
     if (!owner) {
         return;
     }
     if (ids.isEmpty()) {
         // A row that could not be read may be the one: not known then.
-        answer(unread ? WriteFlow::Found::Unknown : WriteFlow::Found::No);
+        answer(unread ? WriteFlow::Found::Unknown : WriteFlow::Found::No, QString());
         return;
     }
     const QString id = ids.takeFirst();
     requestDetail(
         owner, id, 4,
-        [owner, ids, text, unread, answer](const Result<NotificationDetailsModel>& notice) {
+        [owner, id, ids, text, unread, answer](const Result<NotificationDetailsModel>& notice) {
             if (notice.value && notice.value->context == text) {
-                answer(WriteFlow::Found::Yes);
+                answer(WriteFlow::Found::Yes, id);
                 return;
             }
             // One the service says is not there (deleted since) is not the one either.

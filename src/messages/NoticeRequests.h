@@ -4,6 +4,7 @@
 #include "messages/NotificationDetailsModel.h"
 #include "net/Reply.h"
 #include "session/NotificationListModel.h"
+#include "write/RecordSearch.h"
 #include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
@@ -62,13 +63,16 @@ public:
     static bool requestList(QObject* owner, int type, int endNotiID, const QString& searchString,
                             ResultBlock<QList<NotificationListModel>> block, bool quietly = false);
     // Whether the notices sent by me (10/9, newest first) hold one with this title, text and
-    // publish time: a publish whose answer was lost may have been stored. The list shows no
-    // text, so a row with the title and time is opened (10/11) to read it: a notice written
-    // anew after a lost answer keeps the title and time of the one sent before, and is not
-    // that one.
+    // publish time (as RecordSearch::samePlanned tells it, since the first send the press may
+    // repeat): a publish whose answer was lost may have been stored. The list shows no text, so
+    // a row with the title and time is opened (10/11) to read it: a notice written anew after a
+    // lost answer keeps the title and time of the one sent before, and is not that one. Found,
+    // id is the notice's.
     static void findOwnNotice(QObject* owner, const QString& title, const QString& text,
-                              const QString& planTime,
-                              std::function<void(WriteFlow::Found found)> answer);
+                              const QString& planTime, RecordSearch::Planned planned,
+                              const QDateTime& since,
+                              std::function<void(WriteFlow::Found found)> answer,
+                              std::function<void(const QString& id)> foundId = {});
     // The domain of the refusals the builder reports itself.
     static QString errorDomain() { return QStringLiteral("com.notification.request"); }
     enum ErrorCode { Refused = 1 };
@@ -102,5 +106,6 @@ private:
     // Opens the own notices ids one after another until one holds text; unread: one before
     // could not be read.
     static void findWithText(const QPointer<QObject>& owner, QStringList ids, const QString& text,
-                             bool unread, std::function<void(WriteFlow::Found found)> answer);
+                             bool unread,
+                             std::function<void(WriteFlow::Found found, const QString& id)> answer);
 };

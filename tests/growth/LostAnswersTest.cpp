@@ -14,10 +14,15 @@
 #include "growth/record/GrowthTimelineScreen.h"
 #include "growth/record/NewGrowthRecordScreen.h"
 #include "messages/ComposeScreen.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/Button.h"
+#include "platform/Clock.h"
 #include "platform/TableView.h"
 #include "session/TeacherSelectionRequests.h"
+#include "support/HeldReply.h"
 #include "support/LostAnswers.h"
+#include "support/RestartedRun.h"
 #include "support/UserTyping.h"
 #include "ui/PlaceholderTextView.h"
 #include "write/WriteFlow.h"
@@ -130,6 +135,46 @@ protected:
         return timeline;
     }
 
+    // The comment input of activity 1's detail, as the teacher, with text typed.
+    ActivityDetailScreen* openActivityComment(const QString& text)
+    {
+        nav->popToRootViewController(false);
+        logIn(QStringLiteral("teacher"), 0);
+        auto* vc = dynamic_cast<ActivityDetailScreen*>(Storyboard::instantiate(
+            QStringLiteral("ActivityCenterSB"), QStringLiteral("ActivityDetailViewController")));
+        vc->setIs_send(1);
+        vc->setMes_id(1);
+        vc->setState(1);
+        nav->pushViewController(vc, false);
+        EXPECT_TRUE(waitUntil([vc] { return vc->succeedBlock() == 4; }));
+        settle();
+        vc->openCommentInput();
+        testsupport::tapAndRetype(vc->barView()->textView(), text);
+        return vc;
+    }
+
+    // A new growth record of the parent's over the timeline, with text typed.
+    NewGrowthRecordScreen* openGrowthRecord(const QString& text)
+    {
+        openTimeline();
+        auto* vc = new NewGrowthRecordScreen;
+        nav->pushViewController(vc, false);
+        QCoreApplication::processEvents();
+        testsupport::tapAndType(vc->textView(), text);
+        return vc;
+    }
+
+    // The detail of the parent's newest growth record, loaded.
+    GrowthRecordScreen* openGrowthDetail()
+    {
+        GrowthTimelineScreen* timeline = openTimeline();
+        timeline->openDetails(timeline->processData().first().details_id());
+        auto* detail = topAs<GrowthRecordScreen>();
+        EXPECT_TRUE(
+            waitUntil([detail] { return detail->detailsMode().has_value() && requestsIdle(); }));
+        return detail;
+    }
+
     QPointer<ActivityListScreen> m_list;
 };
 
@@ -170,22 +215,9 @@ TEST_F(LostAnswersTest, ARecordWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
              [&] { return listShows(title); }},
             {"activity comment", 9, 8, 9, 9,
              [&] {
-                 nav->popToRootViewController(false);
-                 logIn(QStringLiteral("teacher"), 0);
-                 auto* vc = dynamic_cast<ActivityDetailScreen*>(
-                     Storyboard::instantiate(QStringLiteral("ActivityCenterSB"),
-                                             QStringLiteral("ActivityDetailViewController")));
-                 vc->setIs_send(1);
-                 vc->setMes_id(1);
-                 vc->setState(1);
-                 nav->pushViewController(vc, false);
-                 EXPECT_TRUE(waitUntil([vc] { return vc->succeedBlock() == 4; }));
-                 settle();
-                 vc->openCommentInput();
                  activityComment = unique("拍得真好");
-                 testsupport::tapAndRetype(vc->barView()->textView(), activityComment);
-                 activity = vc;
-                 return vc->commentFlow();
+                 activity = openActivityComment(activityComment);
+                 return activity->commentFlow();
              },
              [&] { topAs<ActivityDetailScreen>()->barView()->sendButtonText(); },
              [&] {
@@ -201,12 +233,10 @@ TEST_F(LostAnswersTest, ARecordWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
              }},
             {"growth record", 18, 4, 18, 5,
              [&] {
-                 timeline = openTimeline();
-                 auto* vc = new NewGrowthRecordScreen;
-                 nav->pushViewController(vc, false);
-                 QCoreApplication::processEvents();
                  growthRecord = unique("第一次自己系鞋带");
-                 testsupport::tapAndType(vc->textView(), growthRecord);
+                 NewGrowthRecordScreen* vc = openGrowthRecord(growthRecord);
+                 timeline = qobject_cast<GrowthTimelineScreen*>(
+                     nav->viewControllers().value(nav->viewControllers().size() - 2));
                  return vc->flow();
              },
              [&] { topAs<NewGrowthRecordScreen>()->pressPublish(); },
@@ -219,14 +249,9 @@ TEST_F(LostAnswersTest, ARecordWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
              }},
             {"growth comment", 18, 1, 18, 2,
              [&]() -> WriteFlow* {
-                 GrowthTimelineScreen* timeline = openTimeline();
-                 timeline->openDetails(timeline->processData().first().details_id());
-                 auto* detail = topAs<GrowthRecordScreen>();
                  growthComment = unique("真棒");
-                 EXPECT_TRUE(waitUntil(
-                     [detail] { return detail->detailsMode().has_value() && requestsIdle(); }));
-                 record = detail;
-                 return detail->commentFlow();
+                 record = openGrowthDetail();
+                 return record->commentFlow();
              },
              [&] { topAs<GrowthRecordScreen>()->sendComment(growthComment); },
              [&] {
@@ -269,6 +294,74 @@ TEST_F(LostAnswersTest, ARecordWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
              }},
         },
         fixture());
+}
+
+// The same record pressed again from a form opened anew a minute later, after a quit while the
+// service held the first press: the last run's write may still land, so the press is looked up
+// from that write's send on (remembered over the restart), waits while it misses, finds the
+// record once the first lands, and makes it once.
+TEST_F(LostAnswersTest, ARecordPressedAgainAfterARestartIsMadeOnce)
+{
+    struct Row {
+        const char* name;
+        int command;
+        int command2;
+        // Opens the form with the record written, the same each time; answers its flow.
+        std::function<WriteFlow*()> open;
+        std::function<void()> press;
+    };
+    const Row rows[] = {
+        {"compose (activity, published now)", 9, 6,
+         [&] { return composeActivity(QStringLiteral("重启后的秋游")); },
+         [&] {
+             auto* vc = topAs<ComposeScreen>();
+             vc->navBarButtonItemAction(vc->rightBtnItem());
+         }},
+        {"activity comment", 9, 8,
+         [&] { return openActivityComment(QStringLiteral("重启后再评"))->commentFlow(); },
+         [&] { topAs<ActivityDetailScreen>()->barView()->sendButtonText(); }},
+        {"growth record", 18, 4,
+         [&] { return openGrowthRecord(QStringLiteral("重启后的成长记录"))->flow(); },
+         [&] { topAs<NewGrowthRecordScreen>()->pressPublish(); }},
+        {"growth comment", 18, 1, [&] { return openGrowthDetail()->commentFlow(); },
+         [&] { topAs<GrowthRecordScreen>()->sendComment(QStringLiteral("重启后再说一声")); }},
+    };
+    WriteFlow::setLastRunLookUpIntervalForTesting(200);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::HeldReply held(server, row.command, row.command2);
+        {
+            QPointer<WriteFlow> flow = row.open();
+            ASSERT_TRUE(flow);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            row.press();
+            ASSERT_TRUE(waitUntil([&] { return held.arrived() && flow->isLastOutcomeUnknown(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            presenter->removeAll();
+            nav->popToRootViewController(false); // the program quits
+            ASSERT_TRUE(waitUntil([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return !flow;
+            }));
+        }
+        testsupport::restartWithOpenWrites(4000);
+        Clock::setOffsetForTesting(61000);
+        QPointer<WriteFlow> again = row.open();
+        ASSERT_TRUE(again);
+        row.press();
+        testsupport::processEventsFor(600);
+        EXPECT_EQ(held.count(), 1) << "nothing more goes while the first may still land";
+        EXPECT_TRUE(presenter->indicatorTitles().contains(WriteFlow::lastRunLookUpText()))
+            << "the press says why it waits";
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return !again || !again->isInFlight(); }, 15000));
+        settle();
+        Clock::setOffsetForTesting(0);
+        EXPECT_EQ(held.count(), 1) << "made once";
+        presenter->removeAll();
+    }
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
 }
 
 } // namespace

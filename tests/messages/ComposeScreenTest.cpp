@@ -20,6 +20,7 @@
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
@@ -31,6 +32,7 @@
 #include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/LostAnswers.h"
+#include "support/RestartedRun.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/UserTyping.h"
@@ -828,8 +830,8 @@ TEST_F(ComposeScreenTest, TheOwnNoticeLookUpTellsNoticesOfOneTitleAndTimeApartBy
     const auto find = [&](const QString& text) {
         std::optional<WriteFlow::Found> found;
         QObject owner;
-        NoticeRequests::findOwnNotice(&owner, title, text, plan,
-                                      [&](WriteFlow::Found f) { found = f; });
+        NoticeRequests::findOwnNotice(&owner, title, text, plan, RecordSearch::Planned::Chosen,
+                                      QDateTime(), [&](WriteFlow::Found f) { found = f; });
         EXPECT_TRUE(waitUntil([&] { return found.has_value(); })) << text.toStdString();
         return found.value_or(WriteFlow::Found::Unknown);
     };
@@ -1004,6 +1006,100 @@ TEST_F(ComposeScreenTest, ANoticeChangedAgainWhileTheFirstIsHeldKeepsTheLaterTex
         EXPECT_EQ(lostanswers::sentCount(server, 10, 5), 2);
         EXPECT_EQ(storedNotice(id).context, QStringLiteral("第二次修改"));
     }
+}
+
+// A new notice whose answer the service holds, left by back, and written again the same on a
+// form opened anew a minute later, or after a restart while the first may still land: the notice
+// planned for "now" is the same notice, whatever moment the second form fills in; it is looked
+// for from the first send on and made once. Both notice publishers.
+TEST_F(ComposeScreenTest, TheSameNoticeFromAFormOpenedAnewIsMadeOnce)
+{
+    struct Publisher {
+        const char* name;
+        // Opens the publisher over the root with the notice written; answers its flow.
+        std::function<WriteFlow*(const QString& title)> open;
+    };
+    const Publisher publishers[] = {
+        {"compose screen",
+         [&](const QString& title) {
+             auto* vc = openCompose(2);
+             vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                            QStringLiteral("101"), {});
+             vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
+             QApplication::processEvents();
+             type(vc->titleField(), title);
+             type(vc->contextView(), QStringLiteral("同一份通知的正文"));
+             return vc->writeFlow();
+         }},
+        {"older publisher",
+         [&](const QString& title) -> WriteFlow* {
+             auto* vc = qobject_cast<NoticePublishScreen*>(Storyboard::instantiate(
+                 NoticePublishScreen::storyboardName(), NoticePublishScreen::identifier()));
+             nav->pushViewController(vc, false);
+             EXPECT_TRUE(waitUntil([&] { return vc->groupView()->buttons().size() == 3; }));
+             vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                            QStringLiteral("101"), {});
+             vc->toggle(vc->groupView()->buttons().at(1));
+             type(vc->titleField(), title);
+             type(vc->contentView(), QStringLiteral("同一份通知的正文"));
+             return testsupport::child<WriteFlow*>(vc);
+         }},
+    };
+    const auto press = [&] {
+        auto* screen = qobject_cast<BaseScreen*>(top());
+        ASSERT_TRUE(screen);
+        screentest::click(screen->rightBtnItem());
+    };
+    WriteFlow::setLastRunLookUpIntervalForTesting(200);
+    int n = 0;
+    for (const Publisher& p : publishers) {
+        for (const bool restart : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) +
+                         (restart ? ", after a restart" : ", a minute later"));
+            const QString title = QStringLiteral("再写一遍的通知%1").arg(++n);
+            ASSERT_TRUE(p.open(title));
+            waitForRequests();
+            testsupport::HeldReply held(server, 10, 4);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            ASSERT_NO_FATAL_FAILURE(press());
+            ASSERT_TRUE(waitUntil(
+                [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            AlertPresenter::shareInstance().removeAllObject();
+            // Back, and "退出" to the question whether to leave what may be on the service.
+            QPointer<ViewController> first = top();
+            screentest::click(qobject_cast<BaseScreen*>(first.data())->backBtnItem());
+            ASSERT_TRUE(
+                waitUntil([] { return !AlertPresenter::shareInstance().alertViews().isEmpty(); }));
+            screentest::click(
+                AlertPresenter::shareInstance().alertViews().first()->buttons().at(1));
+            ASSERT_TRUE(waitUntil([&] { return !first; })) << "the first form has gone";
+            if (restart) {
+                testsupport::restartWithOpenWrites(4000);
+            }
+            Clock::setOffsetForTesting(61000);
+            ASSERT_TRUE(p.open(title));
+            QPointer<ViewController> again = top();
+            ASSERT_NO_FATAL_FAILURE(press());
+            testsupport::processEventsFor(600);
+            EXPECT_EQ(held.count(), 1) << "nothing more goes while the first may still land";
+            held.release();
+            ASSERT_TRUE(waitUntil([&] { return !again || top() != again; }, 15000))
+                << "the notice found, the form closes";
+            waitForRequests();
+            Clock::setOffsetForTesting(0);
+            EXPECT_EQ(held.count(), 1) << "one notice";
+            int listed = 0;
+            for (const QVariant& row : ownNotices()) {
+                listed += row.toMap().value("message_type_name").toString() == title;
+            }
+            EXPECT_EQ(listed, 1);
+            AlertPresenter::shareInstance().removeAllObject();
+            nav->popToRootViewController(false);
+        }
+    }
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
 }
 
 // Each message of the publishing screens in its form: the compose screen's checks wait for

@@ -11,6 +11,7 @@
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/Clock.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
@@ -40,6 +41,7 @@
 #include "support/Lookup.h"
 #include "support/LostAnswers.h"
 #include "support/OpenRowChecks.h"
+#include "support/RestartedRun.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
@@ -732,49 +734,97 @@ TEST_F(HomeworkTest, ADayChangedAfterALostAnswerGoesAsAChange)
     EXPECT_TRUE(lastContext(5, 5).value("plan_time").toString().startsWith(later));
 }
 
-// A homework published now (no time chosen) whose answer was lost, composed again on a new screen
-// while that answer may still come: its moment is the new press's, yet it is the same homework;
-// the press waits for the first and finds it, and the homework is made once.
+// A homework published now (no day or time chosen) whose answer was lost, written again the same
+// on a form opened anew a minute later, or after a restart, while that answer may still come: its
+// moment is the new press's, yet it is the same homework; the press waits, looks it up from the
+// first send on, finds it, and the homework is made once. The day's publisher and the list's
+// compose screen alike.
 TEST_F(HomeworkTest, TheSameHomeworkPublishedNowOnANewScreenIsNotMadeTwice)
 {
     logInAs(QStringLiteral("teacher"), 0);
-    const QString text = QStringLiteral("现在布置的同一份作业");
-    const auto compose = [&] {
-        auto* vc = qobject_cast<ComposeScreen*>(
-            Storyboard::instantiate(ComposeScreen::storyboardName(), ComposeScreen::identifier()));
-        vc->setControllerType(1);
-        nav->pushViewController(vc, false);
-        vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
-                                       QStringLiteral("101"), {});
-        vc->takeSubjects(QStringLiteral("1,"), QStringLiteral("语文"));
-        EXPECT_TRUE(waitUntil(requestsIdle));
-        testsupport::tapAndType(vc->contextView(), text);
-        return vc;
+    struct Publisher {
+        const char* name;
+        // Opens the form with the homework written, over the class's day; answers it.
+        std::function<FormScreen*(const QString& text)> open;
     };
-    server.clearRecords();
-    testsupport::HeldReply held(server, 5, 5);
-    {
-        ComposeScreen* first = compose();
-        ShortReplyWait shortWait;
-        screentest::click(first->rightBtnItem());
-        ASSERT_TRUE(waitUntil(
-            [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
-        shortWait.end();
-        AlertPresenter::shareInstance().removeAllObject();
-        nav->popViewController(false); // left, as after the question
+    HomeworkDayScreen* day = nullptr;
+    const Publisher publishers[] = {
+        {"day's publisher",
+         [&](const QString& text) -> FormScreen* {
+             day->publishHomework();
+             auto* vc = qobject_cast<HomeworkPublishScreen*>(nav->topViewController());
+             EXPECT_TRUE(vc);
+             if (!vc) {
+                 return nullptr;
+             }
+             vc->takeSubjects(QStringLiteral("语文"), QStringLiteral("1,"));
+             testsupport::tapAndType(vc->textView(), text);
+             return vc;
+         }},
+        {"list's compose screen",
+         [&](const QString& text) -> FormScreen* {
+             auto* vc = qobject_cast<ComposeScreen*>(Storyboard::instantiate(
+                 ComposeScreen::storyboardName(), ComposeScreen::identifier()));
+             vc->setControllerType(1);
+             nav->pushViewController(vc, false);
+             vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                            QStringLiteral("101"), {});
+             vc->takeSubjects(QStringLiteral("1,"), QStringLiteral("语文"));
+             EXPECT_TRUE(waitUntil(requestsIdle));
+             testsupport::tapAndType(vc->contextView(), text);
+             return vc;
+         }},
+    };
+    WriteFlow::setLastRunLookUpIntervalForTesting(200);
+    int n = 0;
+    for (const Publisher& p : publishers) {
+        for (const bool restart : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) +
+                         (restart ? ", after a restart" : ", a minute later"));
+            day = openTeachersDay();
+            day->setClassName(QStringLiteral("一年级(1)班"));
+            day->setClass_id(QStringLiteral("101"));
+            const QString text = QStringLiteral("现在布置的同一份作业%1").arg(++n);
+            testsupport::HeldReply held(server, 5, 5);
+            {
+                QPointer<FormScreen> first = p.open(text);
+                ASSERT_TRUE(first);
+                ShortReplyWait shortWait;
+                screentest::click(first->rightBtnItem());
+                ASSERT_TRUE(waitUntil(
+                    [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
+                shortWait.end();
+                AlertPresenter::shareInstance().removeAllObject();
+                // Back, and "退出" to the question whether to leave what may be on the service.
+                screentest::click(first->backBtnItem());
+                ASSERT_TRUE(waitUntil(
+                    [] { return !AlertPresenter::shareInstance().alertViews().isEmpty(); }));
+                screentest::click(
+                    AlertPresenter::shareInstance().alertViews().first()->buttons().at(1));
+                ASSERT_TRUE(waitUntil([&] { return !first; })) << "the first form has gone";
+            }
+            if (restart) {
+                testsupport::restartWithOpenWrites(4000);
+            }
+            Clock::setOffsetForTesting(61000);
+            QPointer<FormScreen> again = p.open(text);
+            ASSERT_TRUE(again);
+            screentest::click(again->rightBtnItem());
+            testsupport::processEventsFor(600);
+            EXPECT_EQ(held.count(), 1) << "nothing more goes while the first may still land";
+            held.release();
+            ASSERT_TRUE(
+                waitUntil([&] { return !again || nav->topViewController() != again; }, 15000))
+                << "the homework found, the form closes";
+            waitForRequests();
+            Clock::setOffsetForTesting(0);
+            EXPECT_EQ(held.count(), 1) << "one homework";
+            EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("作业布置成功")));
+            AlertPresenter::shareInstance().removeAllObject();
+            nav->popToRootViewController(false);
+        }
     }
-    testsupport::processEventsFor(1100); // the second press's moment is another second
-    ComposeScreen* again = compose();
-    QPointer<ComposeScreen> screen(again);
-    screentest::click(again->rightBtnItem());
-    testsupport::processEventsFor(300);
-    EXPECT_EQ(held.count(), 1) << "nothing more goes while the first may still land";
-    held.release();
-    ASSERT_TRUE(waitUntil([&] { return !screen || nav->topViewController() != screen; }))
-        << "the homework found, the form closes";
-    waitForRequests();
-    EXPECT_EQ(count(5, 5), 1);
-    EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("作业布置成功")));
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
 }
 
 // With every class chosen, the publisher's subject panel offers what the teacher's classes
@@ -1480,7 +1530,8 @@ TEST_F(HomeworkTest, TheLookUpTakesOnlyTheHomeworkOfItsOwnClassesAndSubjects)
         std::optional<WriteFlow::Found> found;
         HomeworkRequests::findPublished(&owner, QString::fromUtf8(c.text),
                                         QString::fromUtf8(c.classes), QString::fromUtf8(c.subjects),
-                                        plan, [&found](WriteFlow::Found f) { found = f; });
+                                        plan, RecordSearch::Planned::Chosen, QDateTime(),
+                                        [&found](WriteFlow::Found f) { found = f; });
         ASSERT_TRUE(waitUntil([&found] { return found.has_value(); }));
         EXPECT_EQ(*found, c.found);
     }

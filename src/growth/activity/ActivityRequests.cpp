@@ -342,7 +342,8 @@ namespace
 // Asks the details of the candidate rows one after another: the first whose text and plan time
 // are the draft's is the record.
 void confirmByDetail(QPointer<QObject> owner, QList<int> candidates, const QString& text,
-                     const QString& planTime, std::function<void(WriteFlow::Found)> answer)
+                     const QString& planTime, RecordSearch::Planned planned, const QDateTime& since,
+                     std::function<void(WriteFlow::Found)> answer)
 {
     if (!owner) {
         return;
@@ -354,35 +355,38 @@ void confirmByDetail(QPointer<QObject> owner, QList<int> candidates, const QStri
     const int id = candidates.takeFirst();
     ActivityRequests::requestDetail(
         owner, id, 1,
-        [owner, candidates, text, planTime, answer](const Result<ActivityDetail>& detail) {
+        [owner, candidates, text, planTime, planned, since,
+         answer](const Result<ActivityDetail>& detail) {
             if (detail.failed() || !detail.value || !detail.value->model) {
                 answer(WriteFlow::Found::Unknown);
                 return;
             }
             const DetailActivityModel& m = *detail.value->model;
-            if (m.context() == text && RecordSearch::sameMinute(m.plan_time(), planTime)) {
+            if (m.context() == text &&
+                RecordSearch::samePlanned(m.plan_time(), planTime, planned, since)) {
                 answer(WriteFlow::Found::Yes);
                 return;
             }
-            confirmByDetail(owner, candidates, text, planTime, answer);
+            confirmByDetail(owner, candidates, text, planTime, planned, since, answer);
         });
 }
 } // namespace
 
 void ActivityRequests::findPublished(QObject* owner, const ActivityDraft& draft,
-                                     const QDateTime& sentAt,
+                                     RecordSearch::Planned planned, const QDateTime& sentAt,
                                      std::function<void(WriteFlow::Found found)> answer)
 {
     RecordSearch::run(
         0,
-        [owner = QPointer<QObject>(owner), draft, sentAt](const QVariant& cursor,
-                                                          RecordSearch::PageAnswer page) {
+        [owner = QPointer<QObject>(owner), draft, planned, sentAt](const QVariant& cursor,
+                                                                   RecordSearch::PageAnswer page) {
             if (!owner) {
                 return;
             }
             requestList(
                 owner, cursor.toInt(),
-                [owner, draft, sentAt, page](const Result<QList<ActivityListModel>>& rows) {
+                [owner, draft, planned, sentAt,
+                 page](const Result<QList<ActivityListModel>>& rows) {
                     if (!rows.value) {
                         page({WriteFlow::Found::Unknown, std::nullopt});
                         return;
@@ -401,7 +405,7 @@ void ActivityRequests::findPublished(QObject* owner, const ActivityDraft& draft,
                             ? std::nullopt
                             : std::optional<QVariant>(rows.value->last().sortid);
                     confirmByDetail(
-                        owner, candidates, draft.context, draft.planTime,
+                        owner, candidates, draft.context, draft.planTime, planned, sentAt,
                         [page, next](WriteFlow::Found found) {
                             page({found, found == WriteFlow::Found::No ? next : std::nullopt});
                         });

@@ -5,6 +5,7 @@
 // run on the main thread at most once, and only while their owner lives.
 #include "growth/activity/ActivityModels.h"
 #include "net/Reply.h"
+#include "write/RecordSearch.h"
 #include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
@@ -69,9 +70,11 @@ public:
     static void publish(QObject* owner, const ActivityDraft& draft, WriteBlock block,
                         bool alertOnFailure = true);
     // Whether the service holds the draft's activity: an own row of the list (9/1) with its
-    // title, published since sentAt, whose detail (9/2) has its text and plan time. A publish
+    // title, published since the first send the press may repeat (WriteFlow::lookUpSince), whose
+    // detail (9/2) has its text and plan time (as RecordSearch::samePlanned tells it). A publish
     // whose answer was lost may have been stored.
-    static void findPublished(QObject* owner, const ActivityDraft& draft, const QDateTime& sentAt,
+    static void findPublished(QObject* owner, const ActivityDraft& draft,
+                              RecordSearch::Planned planned, const QDateTime& since,
                               std::function<void(WriteFlow::Found found)> answer);
     // Whether the activity's comments (9/9) hold one of the user's with this text made since
     // sentAt: a comment whose answer was lost may have been stored.

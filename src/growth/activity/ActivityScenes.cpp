@@ -66,13 +66,16 @@ void registerActivityScenes()
     // A new activity is an own row of the list under its title, with its text and plan time.
     ComposeKinds::setFind(
         QStringLiteral("activity"),
-        [](QObject* owner, const ComposeDraft& d, const QDateTime& sentAt,
+        [](QObject* owner, const ComposeDraft& d, const QDateTime& since,
            std::function<void(WriteFlow::Found)> answer) {
             ActivityDraft activity;
             activity.title = d.title;
             activity.context = d.text;
             activity.planTime = d.planTime;
-            ActivityRequests::findPublished(owner, activity, sentAt, std::move(answer));
+            ActivityRequests::findPublished(owner, activity,
+                                            d.publishedNow ? RecordSearch::Planned::Now
+                                                           : RecordSearch::Planned::Chosen,
+                                            since, std::move(answer));
         },
         QStringLiteral("发送成功"));
     const QString board = QStringLiteral("ActivityCenterSB");

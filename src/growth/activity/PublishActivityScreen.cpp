@@ -17,8 +17,8 @@ void PublishActivityScreen::viewDidLoad()
     // An activity sent twice is two: after a lost answer the list is asked first for this one.
     flow()->createsRecord(
         [this](std::function<void(WriteFlow::Found)> answer) {
-            ActivityRequests::findPublished(this, draft({}), flow()->lookUpSince(),
-                                            std::move(answer));
+            ActivityRequests::findPublished(this, draft({}), RecordSearch::Planned::Chosen,
+                                            flow()->lookUpSince(), std::move(answer));
         },
         QStringLiteral("发送成功"));
     loadCustomGroups({});
