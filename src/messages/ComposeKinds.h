@@ -52,6 +52,13 @@ public:
         std::function<void(QObject* owner, const ComposeDraft& draft, const QDateTime& since,
                            std::function<void(WriteFlow::Found found)> answer)>;
 
+    // The id of the post an earlier publish made (made: its builder's done result, answered late
+    // after the screen was written on since), looked up since the first send the press may
+    // repeat where the answer does not name it; answers once while owner lives, "" when unknown.
+    using MadeId =
+        std::function<void(QObject* owner, const WriteResult& made, const QDateTime& since,
+                           std::function<void(const QString& id)> found)>;
+
     ComposeKinds() = delete;
 
     // The kind the screen's controllerType names (0 activity, 1 homework, 2 notice).
@@ -62,9 +69,11 @@ public:
     static void setLoad(const QString& kind, Load load);
     // foundMessage is told when the post turns out to be there: what its publish tells.
     static void setFind(const QString& kind, Find find, QString foundMessage);
+    static void setMadeId(const QString& kind, MadeId madeId);
     // Empty when the kind has none.
     static Write write(const QString& kind);
     static Load load(const QString& kind);
     static Find find(const QString& kind);
+    static MadeId madeId(const QString& kind);
     static QString foundMessage(const QString& kind);
 };

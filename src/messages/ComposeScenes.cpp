@@ -51,6 +51,7 @@ void registerComposeKinds()
                                           since, std::move(answer));
         },
         QStringLiteral("发布成功"));
+    ComposeKinds::setMadeId(QStringLiteral("notice"), &NoticeRequests::findMade);
 }
 
 } // namespace

@@ -218,6 +218,26 @@ void ComposeScreen::setUpWriteFlow()
         } else {
             m_flow->createsRecord();
         }
+        // Written on after a lost answer that then lands, the form becomes the editor of the
+        // post the earlier press made, where its kind can tell which that is: its next press
+        // changes that post rather than making a second. Else a press that waited asks.
+        if (const ComposeKinds::MadeId madeId = ComposeKinds::madeId(kind)) {
+            m_flow->whenMadeUnderChange(
+                WriteFlow::MadeUnderChange::Editor,
+                [this, madeId](const WriteResult& made, std::function<void(bool)> done) {
+                    madeId(this, made, m_flow->lookUpSince(), [this, done](const QString& id) {
+                        if (id.toInt() <= 0) {
+                            done(false);
+                            return;
+                        }
+                        m_publishType = 1;
+                        m_mes_id = id.toInt();
+                        done(true);
+                    });
+                });
+        } else {
+            m_flow->whenMadeUnderChange(WriteFlow::MadeUnderChange::Ask);
+        }
     }
     WriteFlowBinding::bind(m_flow, this, {}, {}, WriteFlowBinding::Back::Asks);
 }

@@ -93,6 +93,19 @@ void NoticePublishScreen::viewDidLoad()
                     m_flow->lookUpSince(), std::move(answer));
             },
             QStringLiteral("发布成功"));
+        // Written on after a lost answer that then lands, the form becomes the editor of the
+        // notice the earlier press made: its next press changes that notice.
+        m_flow->whenMadeUnderChange(
+            WriteFlow::MadeUnderChange::Editor,
+            [this](const WriteResult& made, std::function<void(bool)> done) {
+                NoticeRequests::findMade(this, made, m_flow->lookUpSince(),
+                                         [this, done](const QString& id) {
+                                             if (!id.isEmpty()) {
+                                                 m_notiID = id;
+                                             }
+                                             done(!id.isEmpty());
+                                         });
+            });
     }
     m_kit = new ListScreenKit(this, this, this);
     m_tableView = m_kit->tableView();

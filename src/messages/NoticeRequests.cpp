@@ -7,6 +7,7 @@
 #include "write/RecordSearch.h"
 
 #include <QPointer>
+#include <memory>
 
 namespace
 {
@@ -96,15 +97,18 @@ void NoticeRequests::publishContextWith(QObject* owner, bool isModify, bool hasI
     RequestOptions options;
     options.useErrorAlertView = alertOnFailure;
     Request::send(owner, Request::make(10, isModify ? 5 : 4, context), options,
-                  [hasId, block = std::move(block)](const Reply& reply) {
+                  [hasId, context, block = std::move(block)](const Reply& reply) {
                       const WriteResult result =
-                          WriteResult::judge(reply, [hasId](const QVariant& answer) {
+                          WriteResult::judge(reply, [hasId, context](const QVariant& answer) {
                               if (!isPublishDone(answer)) {
                                   LPLOG(lcMessages) << "通知发布失败: " << answer.toString();
                                   return WriteResult::refused();
                               }
+                              // The service answers no id: a new notice carries what it sent,
+                              // by which it is found among the teacher's own.
                               return WriteResult::done(hasId ? QStringLiteral("修改成功")
-                                                             : QStringLiteral("发布成功"));
+                                                             : QStringLiteral("发布成功"),
+                                                       hasId ? QVariant() : QVariant(context));
                           });
                       if (block) {
                           block(result);
@@ -270,6 +274,24 @@ void NoticeRequests::findOwnNotice(QObject* owner, const QString& title, const Q
                 });
         },
         std::move(answer));
+}
+
+void NoticeRequests::findMade(QObject* owner, const WriteResult& made, const QDateTime& since,
+                              std::function<void(const QString& id)> found)
+{
+    const QVariantMap sent = made.value.toMap();
+    if (!made.isDone() || sent.isEmpty()) {
+        found(QString());
+        return;
+    }
+    // What it sent is known to the second: its publish time is the one it planned, "now" or not.
+    auto id = std::make_shared<QString>();
+    findOwnNotice(
+        owner, sent.value(QStringLiteral("title")).toString(),
+        sent.value(QStringLiteral("context")).toString(),
+        sent.value(QStringLiteral("plan_time")).toString(), RecordSearch::Planned::Chosen, since,
+        [id, found](WriteFlow::Found) { found(*id); },
+        [id](const QString& foundId) { *id = foundId; });
 }
 
 void NoticeRequests::findWithText(

@@ -31,7 +31,8 @@ public:
         const QString& imageString, bool isStudent, const QString& title, WriteBlock block,
         bool alertOnFailure = true);
     // Sends a publish context as 10/5 (isModify) or 10/4. A reply whose context is a text with
-    // an integer value above 0 is done with "修改成功" (hasId) or "发布成功"; any other reply is
+    // an integer value above 0 is done with "修改成功" (hasId) or "发布成功" (its value the
+    // context sent, which findMade finds the notice by); any other reply is
     // refused without a message; no network is refused and a failed exchange uncertain. The
     // block runs once, later, while owner (if any) lives. alertOnFailure false: the request
     // layer shows no alert of its own when the exchange fails, for a caller that tells every
@@ -73,6 +74,10 @@ public:
                               const QDateTime& since,
                               std::function<void(WriteFlow::Found found)> answer,
                               std::function<void(const QString& id)> foundId = {});
+    // The id of the notice a publish (10/4) answered done made: made's value holds what it
+    // sent, found among the teacher's own notices sent since; "" when it is not found.
+    static void findMade(QObject* owner, const WriteResult& made, const QDateTime& since,
+                         std::function<void(const QString& id)> found);
     // The domain of the refusals the builder reports itself.
     static QString errorDomain() { return QStringLiteral("com.notification.request"); }
     enum ErrorCode { Refused = 1 };

@@ -87,6 +87,20 @@ void HomeworkPublishScreen::viewDidLoad()
                                                 m_flow->lookUpSince(), std::move(answer));
             },
             QStringLiteral("作业布置成功"));
+        // Written on after a lost answer that then lands, the form becomes the editor of the
+        // homework the earlier press made: its next press changes that homework.
+        m_flow->whenMadeUnderChange(
+            WriteFlow::MadeUnderChange::Editor,
+            [this](const WriteResult& made, std::function<void(bool)> done) {
+                HomeworkRequests::findMade(this, made, m_flow->lookUpSince(),
+                                           [this, done](const QString& id) {
+                                               if (!id.isEmpty()) {
+                                                   m_homework_ID = id;
+                                                   m_isModifyHomework = true;
+                                               }
+                                               done(!id.isEmpty());
+                                           });
+            });
     }
     if (!m_detailsModel) {
         m_classNames = m_class_name.isEmpty() ? QStringLiteral("选择班级") : m_class_name;

@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QSet>
+#include <memory>
 
 namespace
 {
@@ -492,18 +493,41 @@ void HomeworkRequests::findPublishedIn(QObject* owner, const QString& text, cons
         std::move(answer));
 }
 
+void HomeworkRequests::findMade(QObject* owner, const WriteResult& made, const QDateTime& since,
+                                std::function<void(const QString& id)> found)
+{
+    const QVariantMap sent = made.value.toMap();
+    if (!made.isDone() || sent.isEmpty()) {
+        found(QString());
+        return;
+    }
+    // What it sent is known to the minute: its plan time is the one it planned, "now" or not;
+    // its classes went by id.
+    auto id = std::make_shared<QString>();
+    findPublished(
+        owner, sent.value(QStringLiteral("context")).toString(),
+        sent.value(QStringLiteral("class_ids")).toString(),
+        sent.value(QStringLiteral("study_ids")).toString(),
+        sent.value(QStringLiteral("plan_time")).toString(), RecordSearch::Planned::Chosen, since,
+        [id, found](WriteFlow::Found) { found(*id); },
+        [id](const QString& foundId) { *id = foundId; });
+}
+
 void HomeworkRequests::publishContextWith(QObject* owner, bool modify, const QVariantMap& context,
                                           WriteBlock block)
 {
     Request::send(owner, Request::make(5, modify ? 4 : 5, context),
-                  [block = std::move(block), modify](const Reply& reply) {
+                  [block = std::move(block), modify, context](const Reply& reply) {
                       const WriteResult result =
-                          WriteResult::judge(reply, [modify](const QVariant& answer) {
+                          WriteResult::judge(reply, [modify, context](const QVariant& answer) {
                               // A "res" below 1 is the service refusing the homework.
                               const QVariant res = answer.toMap().value(QStringLiteral("res"));
                               if (res.isValid() && res.toInt() >= 1) {
+                                  // The service answers no id: a new homework carries what it
+                                  // sent, by which it is found among the day's.
                                   return WriteResult::done(modify ? QStringLiteral("作业修改成功")
-                                                                  : QStringLiteral("作业布置成功"));
+                                                                  : QStringLiteral("作业布置成功"),
+                                                           modify ? QVariant() : QVariant(context));
                               }
                               return WriteResult::refused(modify ? QStringLiteral("作业修改失败")
                                                                  : QStringLiteral("作业布置失败"));

@@ -75,11 +75,16 @@ public:
                             RecordSearch::Planned planned = RecordSearch::Planned::Chosen,
                             const QDateTime& since = {});
     // Sends a publish context as 5/4 (modify) or 5/5. Done with "作业修改成功"/"作业布置成功"
-    // when the service answers "res" of 1 or more; any other reply is refused with
-    // "作业修改失败"/"作业布置失败"; no network is refused and a failed exchange uncertain,
-    // without a message (the request layer has told the user).
+    // when the service answers "res" of 1 or more (a new homework's value the context sent,
+    // which findMade finds it by); any other reply is refused with "作业修改失败"/"作业布置失败";
+    // no network is refused and a failed exchange uncertain, without a message (the request
+    // layer has told the user).
     static void publishContextWith(QObject* owner, bool modify, const QVariantMap& context,
                                    WriteBlock block);
+    // The id of the homework a publish (5/5) answered done made: made's value holds what it
+    // sent, found among the teacher's homework of its day; "" when it is not found.
+    static void findMade(QObject* owner, const WriteResult& made, const QDateTime& since,
+                         std::function<void(const QString& id)> found);
     // 5/7 {"id", "for_modify": 1, "school_id"} as the day screen's publisher loads a homework
     // to change; no value when the reply holds none.
     // The domain of the refusals the builder reports itself.

@@ -111,6 +111,7 @@ void registerHomeworkKind()
                                             since, std::move(answer));
         },
         QStringLiteral("作业布置成功"));
+    ComposeKinds::setMadeId(QStringLiteral("homework"), &HomeworkRequests::findMade);
 }
 
 } // namespace

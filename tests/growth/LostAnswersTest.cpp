@@ -7,6 +7,7 @@
 #include "growth/activity/ActivityDetailScreen.h"
 #include "growth/activity/ActivityInputBarView.h"
 #include "growth/activity/ActivityListScreen.h"
+#include "growth/activity/ActivityRequests.h"
 #include "growth/activity/ActivityTextCell.h"
 #include "growth/activity/CommentActivityCellFrame.h"
 #include "growth/activity/PublishActivityScreen.h"
@@ -362,6 +363,109 @@ TEST_F(LostAnswersTest, ARecordPressedAgainAfterARestartIsMadeOnce)
         presenter->removeAll();
     }
     WriteFlow::setLastRunLookUpIntervalForTesting(0);
+}
+
+// A new activity written on after its answer was lost: when the first lands, the teacher is told
+// the earlier content was published, not "发送成功" over other text, and the form is that
+// activity's editor: its next press changes it, and the service holds one activity with the newer
+// text. The compose screen and the activity publish screen alike.
+TEST_F(LostAnswersTest, AnActivityWrittenOnBeforeItsLostAnswerLandsBecomesItsEditor)
+{
+    struct Row {
+        const char* name;
+        std::function<WriteFlow*(const QString& title)> open;
+        // The form's content box, as it is now.
+        std::function<QWidget*()> text;
+        std::function<void()> press;
+    };
+    const auto activityText = [this]() -> QWidget* {
+        auto* vc = topAs<PublishActivityScreen>();
+        vc->tableView()->scrollToRow(IndexPath{3, 0}, TableView::ScrollPosition::Top, false);
+        QCoreApplication::processEvents();
+        auto* cell = dynamic_cast<ActivityTextCell*>(vc->tableView()->cellForRow(IndexPath{3, 0}));
+        return cell ? cell->contextTextView() : nullptr;
+    };
+    const Row rows[] = {
+        {"compose screen", [&](const QString& title) { return composeActivity(title); },
+         [&]() -> QWidget* { return topAs<ComposeScreen>()->contextView(); },
+         [&] {
+             auto* vc = topAs<ComposeScreen>();
+             vc->navBarButtonItemAction(vc->rightBtnItem());
+         }},
+        {"activity publish screen", [&](const QString& title) { return openActivity(title); },
+         activityText, [&] { topAs<PublishActivityScreen>()->publish(); }},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString title = QStringLiteral("落地后再改的活动%1").arg(++n);
+        QPointer<WriteFlow> flow = row.open(title);
+        ASSERT_TRUE(flow);
+        QPointer<ViewController> form = nav->topViewController();
+        settle();
+        server.clearRecords();
+        testsupport::HeldReply held(server, 9, 6);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        row.press();
+        ASSERT_TRUE(waitUntil([&] { return held.arrived() && flow->isLastOutcomeUnknown(); }));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        presenter->removeAll();
+        testsupport::tapAndRetype(row.text(), QStringLiteral("改成周六去植物园。"));
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::earlierPublishedText()); }));
+        settle();
+        EXPECT_FALSE(alertShown(QStringLiteral("发送成功")));
+        ASSERT_EQ(nav->topViewController(), form.data()) << "the form keeps what was written";
+        row.press();
+        ASSERT_TRUE(waitUntil([&] { return !form || nav->topViewController() != form; }))
+            << "the change went";
+        settle();
+        EXPECT_EQ(held.count(), 1) << "one activity made";
+        const QList<QVariantMap> changes = sent(9, 7);
+        ASSERT_EQ(changes.size(), 1) << "and changed";
+        std::optional<ActivityDetail> stored;
+        ActivityRequests::requestDetail(nullptr, changes.first().value("id").toInt(), 1,
+                                        [&](const Result<ActivityDetail>& detail) {
+                                            stored = detail.value.value_or(ActivityDetail());
+                                        });
+        ASSERT_TRUE(waitUntil([&] { return stored.has_value(); }));
+        ASSERT_TRUE(stored->model);
+        EXPECT_EQ(stored->model->title(), title);
+        EXPECT_EQ(stored->model->context(), QStringLiteral("改成周六去植物园。"));
+        presenter->removeAll();
+    }
+}
+
+// A growth record written on after its answer was lost, and pressed again while the first is
+// held: the service has no change of a record, so when the first lands the press asks whether
+// to publish the newer text as another record; "取消" sends nothing and keeps the text.
+TEST_F(LostAnswersTest, AGrowthRecordWrittenOnBeforeItsLostAnswerLandsAsksBeforeASecond)
+{
+    NewGrowthRecordScreen* vc = openGrowthRecord(QStringLiteral("第一次自己穿衣服"));
+    QPointer<WriteFlow> flow = vc->flow();
+    settle();
+    server.clearRecords();
+    testsupport::HeldReply held(server, 18, 4);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    vc->pressPublish();
+    ASSERT_TRUE(waitUntil([&] { return held.arrived() && flow->isLastOutcomeUnknown(); }));
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    presenter->removeAll();
+    testsupport::tapAndRetype(vc->textView(), QStringLiteral("第一次自己穿衣服和鞋子"));
+    vc->pressPublish();
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(held.count(), 1) << "the press waits for the first";
+    held.release();
+    const QString question = QStringLiteral("之前提交的内容已发布，是否再发布当前内容？");
+    ASSERT_TRUE(waitUntil([&] { return presenter->alertTexts().contains(question); }));
+    EXPECT_FALSE(alertShown(QStringLiteral("发布成功")));
+    ASSERT_TRUE(presenter->tap(0)); // 取消
+    settle();
+    EXPECT_EQ(held.count(), 1) << "nothing more goes";
+    EXPECT_EQ(nav->topViewController(), vc);
+    EXPECT_EQ(vc->textView()->toPlainText(), QStringLiteral("第一次自己穿衣服和鞋子"));
 }
 
 } // namespace

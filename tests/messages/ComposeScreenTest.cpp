@@ -1102,6 +1102,114 @@ TEST_F(ComposeScreenTest, TheSameNoticeFromAFormOpenedAnewIsMadeOnce)
     WriteFlow::setLastRunLookUpIntervalForTesting(0);
 }
 
+// A new notice written on after its answer was lost: when the first lands, the teacher is told
+// the earlier content was published, not the publisher's "发布成功" over other text, and the
+// form is that notice's editor: its press, made after the landing or while the first was held,
+// changes the notice, and the service holds one notice with the newer text. A press made while the
+// form still looks its notice up waits for it. Both publishers.
+TEST_F(ComposeScreenTest, ANoticeWrittenOnBeforeItsLostAnswerLandsBecomesItsEditor)
+{
+    struct Publisher {
+        const char* name;
+        // Opens the publisher with the notice written; answers its text box.
+        std::function<QWidget*(const QString& title)> open;
+    };
+    const Publisher publishers[] = {
+        {"compose screen",
+         [&](const QString& title) -> QWidget* {
+             auto* vc = openCompose(2);
+             vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                            QStringLiteral("101"), {});
+             vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
+             QApplication::processEvents();
+             type(vc->titleField(), title);
+             type(vc->contextView(), QStringLiteral("初稿"));
+             return vc->contextView();
+         }},
+        {"older publisher",
+         [&](const QString& title) -> QWidget* {
+             auto* vc = qobject_cast<NoticePublishScreen*>(Storyboard::instantiate(
+                 NoticePublishScreen::storyboardName(), NoticePublishScreen::identifier()));
+             nav->pushViewController(vc, false);
+             EXPECT_TRUE(waitUntil([&] { return vc->groupView()->buttons().size() == 3; }));
+             vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                            QStringLiteral("101"), {});
+             vc->toggle(vc->groupView()->buttons().at(1));
+             type(vc->titleField(), title);
+             type(vc->contentView(), QStringLiteral("初稿"));
+             return vc->contentView();
+         }},
+    };
+    enum class Press { After, WhileHeld, WhileLookingUp };
+    int n = 0;
+    for (const Publisher& p : publishers) {
+        for (const Press when : {Press::After, Press::WhileHeld, Press::WhileLookingUp}) {
+            SCOPED_TRACE(std::string(p.name) + ", pressed " +
+                         (when == Press::After       ? "after"
+                          : when == Press::WhileHeld ? "while held"
+                                                     : "while the notice is looked up"));
+            const QString title = QStringLiteral("落地后再改的通知%1").arg(++n);
+            QWidget* text = p.open(title);
+            ASSERT_TRUE(text);
+            auto* form = qobject_cast<BaseScreen*>(top());
+            QPointer<ViewController> screen = form;
+            waitForRequests();
+            server.clearRecords();
+            testsupport::HeldReply held(server, 10, 4);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            screentest::click(form->rightBtnItem());
+            ASSERT_TRUE(waitUntil(
+                [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            AlertPresenter::shareInstance().removeAllObject();
+            testsupport::tapAndRetype(text, QStringLiteral("改过的正文"));
+            if (when == Press::WhileHeld) {
+                screentest::click(form->rightBtnItem());
+                testsupport::processEventsFor(300);
+                EXPECT_EQ(held.count(), 1) << "the press waits for the first";
+            }
+            std::optional<testsupport::HeldReply> lookUp;
+            if (when == Press::WhileLookingUp) {
+                lookUp.emplace(server, 10, 9);
+            }
+            held.release();
+            EXPECT_TRUE(testsupport::alertWasShown(WriteFlow::earlierPublishedText()));
+            if (when != Press::WhileHeld) {
+                if (lookUp) {
+                    ASSERT_TRUE(waitUntil([&] { return lookUp->arrived(); }));
+                } else {
+                    waitForRequests();
+                }
+                ASSERT_EQ(top(), screen.data()) << "the form keeps what was written since";
+                screentest::click(form->rightBtnItem());
+            }
+            if (lookUp) {
+                testsupport::processEventsFor(300);
+                EXPECT_EQ(held.count(), 1) << "nothing is made again meanwhile";
+                EXPECT_EQ(lostanswers::sentCount(server, 10, 5), 0);
+                lookUp->release();
+            }
+            ASSERT_TRUE(waitUntil([&] { return !screen || top() != screen; })) << "the change went";
+            waitForRequests();
+            EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("发布成功"), 200))
+                << "nothing tells the newer text published as new";
+            EXPECT_EQ(held.count(), 1) << "one notice made";
+            EXPECT_EQ(lostanswers::sentCount(server, 10, 5), 1) << "and changed";
+            QStringList ids;
+            for (const QVariant& row : ownNotices()) {
+                if (row.toMap().value("message_type_name").toString() == title) {
+                    ids << row.toMap().value("id").toString();
+                }
+            }
+            ASSERT_EQ(ids.size(), 1);
+            EXPECT_EQ(storedNotice(ids.first()).context, QStringLiteral("改过的正文"));
+            AlertPresenter::shareInstance().removeAllObject();
+            nav->popToRootViewController(false);
+        }
+    }
+}
+
 // Each message of the publishing screens in its form: the compose screen's checks wait for
 // "确定", and so does an activity the service refused; the older publisher's checks close by
 // themselves and its sensitive-word question is a warning with "处理".

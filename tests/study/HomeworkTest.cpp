@@ -827,6 +827,103 @@ TEST_F(HomeworkTest, TheSameHomeworkPublishedNowOnANewScreenIsNotMadeTwice)
     WriteFlow::setLastRunLookUpIntervalForTesting(0);
 }
 
+// A new homework written on after its answer was lost: when the first lands, the teacher is told
+// the earlier content was published, not "作业布置成功" over other text, and the form is that
+// homework's editor: its press, made after the landing or while the first was held, changes it,
+// and the service holds one homework with the newer text. The day's publisher and the list's
+// compose screen alike.
+TEST_F(HomeworkTest, AHomeworkWrittenOnBeforeItsLostAnswerLandsBecomesItsEditor)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    struct Publisher {
+        const char* name;
+        // Opens the form with the homework written over the class's day; answers its text box.
+        std::function<QWidget*(const QString& text)> open;
+    };
+    HomeworkDayScreen* day = nullptr;
+    const Publisher publishers[] = {
+        {"day's publisher",
+         [&](const QString& text) -> QWidget* {
+             day->publishHomework();
+             auto* vc = qobject_cast<HomeworkPublishScreen*>(nav->topViewController());
+             EXPECT_TRUE(vc);
+             if (!vc) {
+                 return nullptr;
+             }
+             vc->takeSubjects(QStringLiteral("语文"), QStringLiteral("1,"));
+             testsupport::tapAndType(vc->textView(), text);
+             return vc->textView();
+         }},
+        {"list's compose screen",
+         [&](const QString& text) -> QWidget* {
+             auto* vc = qobject_cast<ComposeScreen*>(Storyboard::instantiate(
+                 ComposeScreen::storyboardName(), ComposeScreen::identifier()));
+             vc->setControllerType(1);
+             nav->pushViewController(vc, false);
+             vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                            QStringLiteral("101"), {});
+             vc->takeSubjects(QStringLiteral("1,"), QStringLiteral("语文"));
+             EXPECT_TRUE(waitUntil(requestsIdle));
+             testsupport::tapAndType(vc->contextView(), text);
+             return vc->contextView();
+         }},
+    };
+    int n = 0;
+    for (const Publisher& p : publishers) {
+        for (const bool pressedWhileHeld : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) +
+                         (pressedWhileHeld ? ", pressed while held" : ", pressed after"));
+            day = openTeachersDay();
+            day->setClassName(QStringLiteral("一年级(1)班"));
+            day->setClass_id(QStringLiteral("101"));
+            const QString first = QStringLiteral("落地后再改的作业%1").arg(++n);
+            const QString newer = first + QStringLiteral("，改过");
+            QWidget* text = p.open(first);
+            ASSERT_TRUE(text);
+            auto* form = qobject_cast<FormScreen*>(nav->topViewController());
+            QPointer<ViewController> screen = form;
+            waitForRequests();
+            server.clearRecords();
+            testsupport::HeldReply held(server, 5, 5);
+            {
+                ShortReplyWait shortWait;
+                screentest::click(form->rightBtnItem());
+                ASSERT_TRUE(waitUntil(
+                    [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
+            }
+            AlertPresenter::shareInstance().removeAllObject();
+            testsupport::tapAndRetype(text, newer);
+            if (pressedWhileHeld) {
+                screentest::click(form->rightBtnItem());
+                testsupport::processEventsFor(300);
+                EXPECT_EQ(held.count(), 1) << "the press waits for the first";
+            }
+            held.release();
+            EXPECT_TRUE(testsupport::alertWasShown(WriteFlow::earlierPublishedText()));
+            if (!pressedWhileHeld) {
+                waitForRequests();
+                ASSERT_EQ(nav->topViewController(), screen.data())
+                    << "the form keeps what was written since";
+                screentest::click(form->rightBtnItem());
+            }
+            ASSERT_TRUE(waitUntil([&] { return !screen || nav->topViewController() != screen; }))
+                << "the change went";
+            waitForRequests();
+            EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("作业布置成功"), 200))
+                << "nothing tells the newer text published as new";
+            EXPECT_EQ(held.count(), 1) << "one homework made";
+            EXPECT_EQ(count(5, 4), 1) << "and changed";
+            const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+            EXPECT_TRUE(plannedId(first, today).isEmpty());
+            const QString id = plannedId(newer, today);
+            ASSERT_FALSE(id.isEmpty());
+            EXPECT_EQ(storedText(id), newer);
+            AlertPresenter::shareInstance().removeAllObject();
+            nav->popToRootViewController(false);
+        }
+    }
+}
+
 // With every class chosen, the publisher's subject panel offers what the teacher's classes
 // share under its title, in the school's order and only under the school's names; the ticks are
 // reported in the order they were made, and the homework goes to the classes by id.
@@ -2361,8 +2458,8 @@ TEST_F(HomeworkTest, ADeletePressedAgainWhileTheFirstIsHeldTellsThatOnesOutcome)
 
 // A homework or a change whose answer was given up for lost lands after all: the publisher
 // closes as on an answer in time, and the class's day shows the homework; where the teacher has
-// written on since, it says the write went and keeps the text, and back no longer says it may be
-// on the service.
+// written on since, it says the earlier content went and keeps the text, and back no longer says
+// it may be on the service.
 TEST_F(HomeworkTest, ALateLandingClosesThePublisherOrSaysItWent)
 {
     logInAs(QStringLiteral("teacher"), 0);
@@ -2416,13 +2513,19 @@ TEST_F(HomeworkTest, ALateLandingClosesThePublisherOrSaysItWent)
             publisher->textView()->setPlainText(text + QStringLiteral("，还有"));
         }
         held.release();
-        // A homework made is told even over what was written since; a change that landed is no
-        // news over a newer one not yet sent.
-        const bool told = !(c.change && c.writtenOn);
-        EXPECT_EQ(testsupport::alertWasShown(c.change ? QStringLiteral("作业修改成功")
-                                                      : QStringLiteral("作业布置成功"),
-                                             told ? 15000 : 2000),
-                  told);
+        // A homework made is told even over what was written since, in words that do not call
+        // the newer text published; a change that landed is no news over a newer one not yet
+        // sent.
+        const QString done =
+            c.change ? QStringLiteral("作业修改成功") : QStringLiteral("作业布置成功");
+        if (c.change && c.writtenOn) {
+            EXPECT_FALSE(testsupport::alertWasShown(done, 2000));
+        } else if (c.writtenOn) {
+            EXPECT_TRUE(testsupport::alertWasShown(WriteFlow::earlierPublishedText()));
+            EXPECT_FALSE(testsupport::alertWasShown(done, 200));
+        } else {
+            EXPECT_TRUE(testsupport::alertWasShown(done));
+        }
         waitForRequests();
         if (!c.writtenOn) {
             EXPECT_EQ(nav->topViewController(), day);

@@ -324,6 +324,13 @@ void ActivityRequests::publish(QObject* owner, const ActivityDraft& draft, Write
         std::move(block), alertOnFailure);
 }
 
+QString ActivityRequests::madeId(const WriteResult& made)
+{
+    bool ok = false;
+    const qlonglong id = made.value.toLongLong(&ok);
+    return made.isDone() && ok && id > 0 ? QString::number(id) : QString();
+}
+
 void ActivityRequests::change(QObject* owner, int mesId, const ActivityDraft& draft,
                               WriteBlock block, bool alertOnFailure)
 {

@@ -64,6 +64,8 @@ public:
     static void like(QObject* owner, int mesId, bool on, WriteBlock block);
     // 9/8 with "par_id" 0.
     static void comment(QObject* owner, int mesId, const QString& text, WriteBlock block);
+    // The new activity's id a publish (9/6) answered done with; "" for none.
+    static QString madeId(const WriteResult& made);
     // 9/6; done with the new activity's id. alertOnFailure false (publish and change): the
     // request layer shows no alert of its own when the exchange fails, for a caller that tells
     // every outcome itself.

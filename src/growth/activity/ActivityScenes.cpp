@@ -78,6 +78,11 @@ void registerActivityScenes()
                                             since, std::move(answer));
         },
         QStringLiteral("发送成功"));
+    // A publish answers the new activity's id.
+    ComposeKinds::setMadeId(
+        QStringLiteral("activity"),
+        [](QObject*, const WriteResult& made, const QDateTime&,
+           std::function<void(const QString&)> found) { found(ActivityRequests::madeId(made)); });
     const QString board = QStringLiteral("ActivityCenterSB");
     Storyboard::registerScene(board, QStringLiteral("ActivityCenterViewController"),
                               [] { return new ActivityListScreen; });

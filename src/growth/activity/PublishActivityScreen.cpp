@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "session/SelectionMarks.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 PublishActivityScreen::PublishActivityScreen(QWidget* parent) : ActivityFormScreen(parent) {}
 
@@ -21,11 +22,28 @@ void PublishActivityScreen::viewDidLoad()
                                             flow()->lookUpSince(), std::move(answer));
         },
         QStringLiteral("发送成功"));
+    // Written on after a lost answer that then lands, the form becomes the editor of the
+    // activity the earlier press made (the answer names it): its next press changes it.
+    flow()->whenMadeUnderChange(WriteFlow::MadeUnderChange::Editor,
+                                [this](const WriteResult& made, std::function<void(bool)> done) {
+                                    m_madeId = ActivityRequests::madeId(made).toInt();
+                                    done(m_madeId > 0);
+                                });
+    // Its change goes after the earlier writes to that activity.
+    flow()->writesTo([this] {
+        return m_madeId > 0
+                   ? WriteSubject::of(QStringLiteral("activity"), QString::number(m_madeId))
+                   : QString();
+    });
     loadCustomGroups({});
 }
 
 void PublishActivityScreen::sendWrite(const ActivityDraft& draft, WriteBlock done)
 {
+    if (m_madeId > 0) {
+        ActivityRequests::change(this, m_madeId, draft, std::move(done));
+        return;
+    }
     ActivityRequests::publish(this, draft, std::move(done));
 }
 
