@@ -700,7 +700,8 @@ TEST_F(HomeworkTest, AHomeworkForEveryClassPressedBeforeTheClassesLoadWaitsForTh
 }
 
 // The day's publisher sends the day and time it shows: after a lost answer, a homework moved to
-// another day and pressed again is a change, and goes once the first has ended.
+// another day and pressed again is a change, and goes once the first has ended: the first having
+// made the homework, as a change of it to the later day.
 TEST_F(HomeworkTest, ADayChangedAfterALostAnswerGoesAsAChange)
 {
     logInAs(QStringLiteral("teacher"), 0);
@@ -729,9 +730,12 @@ TEST_F(HomeworkTest, ADayChangedAfterALostAnswerGoesAsAChange)
     testsupport::processEventsFor(200);
     EXPECT_EQ(held.count(), 1) << "the change waits for the first";
     held.release();
-    ASSERT_TRUE(waitUntil([&] { return held.count() == 2; })) << "the change goes";
+    ASSERT_TRUE(waitUntil([&] { return count(5, 4) == 1; })) << "the change goes";
     waitForRequests();
-    EXPECT_TRUE(lastContext(5, 5).value("plan_time").toString().startsWith(later));
+    EXPECT_EQ(held.count(), 1) << "one homework";
+    EXPECT_TRUE(lastContext(5, 4).value("plan_time").toString().startsWith(later));
+    EXPECT_TRUE(plannedId(QStringLiteral("改了日子的作业"), first).isEmpty());
+    EXPECT_FALSE(plannedId(QStringLiteral("改了日子的作业"), later).isEmpty());
 }
 
 // A homework published now (no day or time chosen) whose answer was lost, written again the same
