@@ -232,6 +232,7 @@ void ComposeScreen::setUpWriteFlow()
                         }
                         m_publishType = 1;
                         m_mes_id = id.toInt();
+                        m_madeHere = true;
                         done(true);
                     });
                 });
@@ -290,7 +291,7 @@ bool ComposeScreen::canSend() const
 
 void ComposeScreen::tellNewActivity()
 {
-    if (m_controllerType == 0 && m_publishType == 0) {
+    if (m_controllerType == 0 && (m_publishType == 0 || m_madeHere)) {
         NotificationCenter::defaultCenter().postNotification(publishSuccessNotification());
     }
 }

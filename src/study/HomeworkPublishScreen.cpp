@@ -97,6 +97,7 @@ void HomeworkPublishScreen::viewDidLoad()
                                                if (!id.isEmpty()) {
                                                    m_homework_ID = id;
                                                    m_isModifyHomework = true;
+                                                   m_madeHere = true;
                                                }
                                                done(!id.isEmpty());
                                            });
@@ -369,7 +370,9 @@ void HomeworkPublishScreen::setUpWriteFlow()
         .writesTo([this] { return subject(); })
         .onDone([this](const WriteResult&) {
             if (m_delegate && m_delegateObject) {
-                m_delegate->PublishHomeworkDidFinish(this, m_isModifyHomework ? 0 : 1, m_date);
+                // A homework an earlier press of this form made is new to the day.
+                m_delegate->PublishHomeworkDidFinish(
+                    this, m_isModifyHomework && !m_madeHere ? 0 : 1, m_date);
             }
             dismiss();
         });

@@ -117,6 +117,9 @@ private:
     QString m_class_id;
     QString m_homework_ID;
     bool m_isModifyHomework = false;
+    // The homework changed was made by an earlier press of this form, which then became its
+    // editor.
+    bool m_madeHere = false;
     QString m_classids;
     QString m_classNames;
     QString m_subjectIDs;
