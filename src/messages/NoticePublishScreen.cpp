@@ -383,7 +383,9 @@ void NoticePublishScreen::showTimePanel()
 void NoticePublishScreen::setTime(const QDateTime& date)
 {
     m_timeChosen = true;
-    showTime(date);
+    // A time is picked to the minute: the seconds the picker carries from when it opened are
+    // not the teacher's, and the same time picked on a form opened anew is the same notice.
+    showTime(QDateTime(date.date(), QTime(date.time().hour(), date.time().minute())));
 }
 
 void NoticePublishScreen::showTime(const QDateTime& date)
