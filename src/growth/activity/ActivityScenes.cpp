@@ -78,11 +78,13 @@ void registerActivityScenes()
                                             since, std::move(answer));
         },
         QStringLiteral("发送成功"));
-    // A publish answers the new activity's id.
-    ComposeKinds::setMadeId(
-        QStringLiteral("activity"),
-        [](QObject*, const WriteResult& made, const QDateTime&,
-           std::function<void(const QString&)> found) { found(ActivityRequests::madeId(made)); });
+    ComposeKinds::setMadeId(QStringLiteral("activity"),
+                            [](QObject* owner, const WriteResult& made, const QDateTime& since,
+                               std::function<void(const QString&)> found) {
+                                ActivityRequests::findMade(owner, made, since, [found](int id) {
+                                    found(id > 0 ? QString::number(id) : QString());
+                                });
+                            });
     const QString board = QStringLiteral("ActivityCenterSB");
     Storyboard::registerScene(board, QStringLiteral("ActivityCenterViewController"),
                               [] { return new ActivityListScreen; });

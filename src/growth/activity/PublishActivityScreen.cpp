@@ -23,11 +23,14 @@ void PublishActivityScreen::viewDidLoad()
         },
         QStringLiteral("发送成功"));
     // Written on after a lost answer that then lands, the form becomes the editor of the
-    // activity the earlier press made (the answer names it): its next press changes it.
+    // activity the earlier press made: its next press changes it.
     flow()->whenMadeUnderChange(WriteFlow::MadeUnderChange::Editor,
                                 [this](const WriteResult& made, std::function<void(bool)> done) {
-                                    m_madeId = ActivityRequests::madeId(made).toInt();
-                                    done(m_madeId > 0);
+                                    ActivityRequests::findMade(this, made, flow()->lookUpSince(),
+                                                               [this, done](int id) {
+                                                                   m_madeId = id;
+                                                                   done(id > 0);
+                                                               });
                                 });
     // Its change goes after the earlier writes to that activity.
     flow()->writesTo([this] {
