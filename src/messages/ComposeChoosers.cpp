@@ -153,7 +153,9 @@ void ComposeScreen::selfSetUpDatePickView()
 void ComposeScreen::setPublishTime(const QDateTime& picked)
 {
     m_saveChooseDate = picked.addSecs(60);
-    m_saveDateString = Tools::formatDateToNSStringFromNSDate(picked);
+    // A time is picked to the minute: the seconds the picker carries from when it opened are
+    // not the teacher's, and the same time picked on a form opened anew is the same post.
+    m_saveDateString = Tools::formatLongDateWithoutSToNSString(picked);
     m_publishedNow = false;
     m_filterArrays[2] = m_saveDateString;
     m_dontChooseDatePubliesh = true;

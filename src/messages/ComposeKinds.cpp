@@ -10,6 +10,7 @@ struct Kind {
     ComposeKinds::Load load;
     ComposeKinds::Find find;
     QString foundMessage;
+    ComposeKinds::MadeId madeId;
 };
 
 // Filled at start-up by the features that own the kinds' requests; main thread only.
@@ -49,6 +50,16 @@ void ComposeKinds::setFind(const QString& kind, Find find, QString foundMessage)
 {
     kinds()[kind].find = std::move(find);
     kinds()[kind].foundMessage = std::move(foundMessage);
+}
+
+void ComposeKinds::setMadeId(const QString& kind, MadeId madeId)
+{
+    kinds()[kind].madeId = std::move(madeId);
+}
+
+ComposeKinds::MadeId ComposeKinds::madeId(const QString& kind)
+{
+    return kinds().value(kind).madeId;
 }
 
 QString ComposeKinds::foundMessage(const QString& kind)

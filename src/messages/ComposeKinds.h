@@ -27,8 +27,8 @@ struct ComposeDraft {
     int getterType = 0;
     bool sms = false;
     QString planTime;
-    // No time was chosen: planTime is the moment of the first press, which a press again on
-    // another screen, or after a restart, does not share.
+    // No time was chosen: planTime is the moment of the press, which a press again on another
+    // screen, or after a restart, does not share; it tells the post apart from none.
     bool publishedNow = false;
     UploadedPictures pictures;
     // The chosen classes are exactly the teacher's: an activity, new or changed, then goes out
@@ -46,11 +46,18 @@ public:
     // The record's fields by reply key; ok false when it could not be loaded.
     using Loaded = std::function<void(bool ok, const QVariantMap& fields)>;
     using Load = std::function<void(QObject* owner, const QString& id, Loaded loaded)>;
-    // Whether the service holds the new post the draft describes (sent at sentAt); answers once
-    // while owner lives.
+    // Whether the service holds the new post the draft describes, made since the first send the
+    // press may repeat (WriteFlow::lookUpSince); answers once while owner lives.
     using Find =
-        std::function<void(QObject* owner, const ComposeDraft& draft, const QDateTime& sentAt,
+        std::function<void(QObject* owner, const ComposeDraft& draft, const QDateTime& since,
                            std::function<void(WriteFlow::Found found)> answer)>;
+
+    // The id of the post an earlier publish made (made: its builder's done result, answered late
+    // after the screen was written on since), looked up since the first send the press may
+    // repeat where the answer does not name it; answers once while owner lives, "" when unknown.
+    using MadeId =
+        std::function<void(QObject* owner, const WriteResult& made, const QDateTime& since,
+                           std::function<void(const QString& id)> found)>;
 
     ComposeKinds() = delete;
 
@@ -62,9 +69,11 @@ public:
     static void setLoad(const QString& kind, Load load);
     // foundMessage is told when the post turns out to be there: what its publish tells.
     static void setFind(const QString& kind, Find find, QString foundMessage);
+    static void setMadeId(const QString& kind, MadeId madeId);
     // Empty when the kind has none.
     static Write write(const QString& kind);
     static Load load(const QString& kind);
     static Find find(const QString& kind);
+    static MadeId madeId(const QString& kind);
     static QString foundMessage(const QString& kind);
 };

@@ -43,11 +43,15 @@ void registerComposeKinds()
     // A new notice is among the teacher's own notices under its title, text and time.
     ComposeKinds::setFind(
         QStringLiteral("notice"),
-        [](QObject* owner, const ComposeDraft& d, const QDateTime&,
+        [](QObject* owner, const ComposeDraft& d, const QDateTime& since,
            std::function<void(WriteFlow::Found)> answer) {
-            NoticeRequests::findOwnNotice(owner, d.title, d.text, d.planTime, std::move(answer));
+            NoticeRequests::findOwnNotice(owner, d.title, d.text, d.planTime,
+                                          d.publishedNow ? RecordSearch::Planned::Now
+                                                         : RecordSearch::Planned::Chosen,
+                                          since, std::move(answer));
         },
         QStringLiteral("发布成功"));
+    ComposeKinds::setMadeId(QStringLiteral("notice"), &NoticeRequests::findMade);
 }
 
 } // namespace

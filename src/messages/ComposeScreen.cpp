@@ -6,6 +6,7 @@
 #include "messages/ComposeLog.h"
 #include "messages/ComposeTable.h"
 #include "net/RequestCapture.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
@@ -46,7 +47,7 @@ ComposeScreen::~ComposeScreen()
 
 QString ComposeScreen::nowText()
 {
-    return Tools::formatDateToNSStringFromNSDate(QDateTime::currentDateTime());
+    return Tools::formatDateToNSStringFromNSDate(Clock::now());
 }
 
 void ComposeScreen::setDelegate(ComposeScreenDelegate* delegate)
@@ -136,7 +137,8 @@ void ComposeScreen::setUpWriteFlow()
     m_flow = new WriteFlow(this);
     m_flow
         ->check([this] {
-            if (m_saveDateString.isNull()) {
+            // No time chosen: the post goes out at the press, each press at its own moment.
+            if (m_saveDateString.isNull() || m_publishedNow) {
                 m_saveDateString = nowText();
                 m_publishedNow = true;
             }
@@ -216,6 +218,27 @@ void ComposeScreen::setUpWriteFlow()
         } else {
             m_flow->createsRecord();
         }
+        // Written on after a lost answer that then lands, the form becomes the editor of the
+        // post the earlier press made, where its kind can tell which that is: its next press
+        // changes that post rather than making a second. Else a press that waited asks.
+        if (const ComposeKinds::MadeId madeId = ComposeKinds::madeId(kind)) {
+            m_flow->whenMadeUnderChange(
+                WriteFlow::MadeUnderChange::Editor,
+                [this, madeId](const WriteResult& made, std::function<void(bool)> done) {
+                    madeId(this, made, m_flow->lookUpSince(), [this, done](const QString& id) {
+                        if (id.toInt() <= 0) {
+                            done(false);
+                            return;
+                        }
+                        m_publishType = 1;
+                        m_mes_id = id.toInt();
+                        m_madeHere = true;
+                        done(true);
+                    });
+                });
+        } else {
+            m_flow->whenMadeUnderChange(WriteFlow::MadeUnderChange::Ask);
+        }
     }
     WriteFlowBinding::bind(m_flow, this, {}, {}, WriteFlowBinding::Back::Asks);
 }
@@ -268,7 +291,7 @@ bool ComposeScreen::canSend() const
 
 void ComposeScreen::tellNewActivity()
 {
-    if (m_controllerType == 0 && m_publishType == 0) {
+    if (m_controllerType == 0 && (m_publishType == 0 || m_madeHere)) {
         NotificationCenter::defaultCenter().postNotification(publishSuccessNotification());
     }
 }

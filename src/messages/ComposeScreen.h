@@ -154,6 +154,9 @@ private:
     int m_controllerType = 0;
     int m_publishType = 0;
     int m_mes_id = 0;
+    // The post mes_id names was made by an earlier press of this form, which then became its
+    // editor: to the lists it is still a new post.
+    bool m_madeHere = false;
     ComposeScreenDelegate* m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
     bool m_delegateIsObject = false;

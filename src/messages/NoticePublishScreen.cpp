@@ -4,7 +4,9 @@
 #include "messages/ComposeLog.h"
 #include "messages/ComposeRequests.h"
 #include "messages/NoticeRequests.h"
+#include "net/RequestCapture.h"
 #include "platform/AppWindow.h"
+#include "platform/Clock.h"
 #include "platform/ImageNamed.h"
 #include "platform/Log.h"
 #include "platform/LogForm.h"
@@ -78,17 +80,32 @@ void NoticePublishScreen::setDelegate(NoticePublishScreenDelegate* delegate)
 void NoticePublishScreen::viewDidLoad()
 {
     FormScreen::viewDidLoad();
-    m_timeStr = Tools::formatDateToNSStringFromNSDate(QDateTime::currentDateTime());
+    m_timeStr = Tools::formatDateToNSStringFromNSDate(Clock::now());
     setRightItemTitle(QStringLiteral("完成"));
     if (m_notiID.isEmpty()) {
         // A new notice sent twice is two notices: after a lost answer the teacher's own
         // notices are asked first for one with this title, text and publish time.
         m_flow->createsRecord(
             [this](std::function<void(WriteFlow::Found)> answer) {
-                NoticeRequests::findOwnNotice(this, m_titleField->text(), m_contentView->text(),
-                                              m_timeStr, std::move(answer));
+                NoticeRequests::findOwnNotice(
+                    this, m_titleField->text(), m_contentView->text(), m_timeStr,
+                    m_timeChosen ? RecordSearch::Planned::Chosen : RecordSearch::Planned::Now,
+                    m_flow->lookUpSince(), std::move(answer));
             },
             QStringLiteral("发布成功"));
+        // Written on after a lost answer that then lands, the form becomes the editor of the
+        // notice the earlier press made: its next press changes that notice.
+        m_flow->whenMadeUnderChange(
+            WriteFlow::MadeUnderChange::Editor,
+            [this](const WriteResult& made, std::function<void(bool)> done) {
+                NoticeRequests::findMade(this, made, m_flow->lookUpSince(),
+                                         [this, done](const QString& id) {
+                                             if (!id.isEmpty()) {
+                                                 m_notiID = id;
+                                             }
+                                             done(!id.isEmpty());
+                                         });
+            });
     }
     m_kit = new ListScreenKit(this, this, this);
     m_tableView = m_kit->tableView();
@@ -365,6 +382,14 @@ void NoticePublishScreen::showTimePanel()
 
 void NoticePublishScreen::setTime(const QDateTime& date)
 {
+    m_timeChosen = true;
+    // A time is picked to the minute: the seconds the picker carries from when it opened are
+    // not the teacher's, and the same time picked on a form opened anew is the same notice.
+    showTime(QDateTime(date.date(), QTime(date.time().hour(), date.time().minute())));
+}
+
+void NoticePublishScreen::showTime(const QDateTime& date)
+{
     m_timeStr = Tools::formatDateToNSStringFromNSDate(date);
     if (m_timeLabel) {
         m_timeLabel->setText(m_timeStr);
@@ -594,6 +619,10 @@ void NoticePublishScreen::setUpWriteFlow()
         QStringLiteral("处理")};
     m_flow->checkNotice(WriteFlow::Notice::DismissItself)
         .check([this] {
+            // A time the teacher did not pick is the press's: the notice goes out now.
+            if (!m_timeChosen) {
+                showTime(Clock::now());
+            }
             return recipientKinds().isEmpty() && recipientGroups().isEmpty()
                        ? QStringLiteral("请至少选择一个发布对象!")
                        : QString();
@@ -616,10 +645,9 @@ void NoticePublishScreen::setUpWriteFlow()
         // Recipients, time and pictures changed after a lost answer keep the form open when that
         // answer lands late, as written text does.
         .formState([this] {
-            return QStringList{m_classIDs,
-                               recipientKinds(),
-                               recipientGroups(),
-                               m_timeStr,
+            return QStringList{m_classIDs, recipientKinds(), recipientGroups(),
+                               // Not picked, it is the press's moment, not the form's.
+                               m_timeChosen ? m_timeStr : QString(),
                                m_pushSelected ? QStringLiteral("1") : QString(),
                                m_addImage ? m_addImage->pictureChoice() : QString()}
                 .join(QLatin1Char('\n'));
@@ -627,6 +655,9 @@ void NoticePublishScreen::setUpWriteFlow()
         .pictures([this] { return m_images; })
         .write([this](const UploadedPictures& pictures, WriteBlock done) {
             const bool edit = !m_notiID.isEmpty();
+            if (!m_timeChosen) {
+                RequestCapture::madeAnew(QStringLiteral("plan_time"));
+            }
             NoticeRequests::publishContextWith(this, edit, edit, publishContext(pictures),
                                                std::move(done));
         })

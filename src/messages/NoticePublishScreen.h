@@ -63,6 +63,7 @@ public:
 
     void toggle(DataButton* button);
     void publish();
+    // The teacher picks the publish time.
     void setTime(const QDateTime& date);
 
     void publishHomeworkSelectClass(ComposeClassChooserScreen* vc,
@@ -95,6 +96,8 @@ private:
     void applyNotice(const NotificationDetailsModel& model);
     void selectNoticeGroups();
     void showTimePanel();
+    // Shows the publish time, picked or the present moment.
+    void showTime(const QDateTime& date);
     void setUpWriteFlow();
     // The chosen recipient kinds ("genearch,student"...) and custom groups ("31,32,").
     QString recipientKinds() const;
@@ -110,6 +113,8 @@ private:
     QList<int> m_ggButtonsArray;
     QList<QImage> m_images;
     QString m_timeStr;
+    // The teacher picked the publish time; until then it is the moment of the press.
+    bool m_timeChosen = false;
     qreal m_groupH = 0;
     qreal m_addImageH = 10;
     ListScreenKit* m_kit = nullptr;

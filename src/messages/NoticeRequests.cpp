@@ -7,6 +7,7 @@
 #include "write/RecordSearch.h"
 
 #include <QPointer>
+#include <memory>
 
 namespace
 {
@@ -96,15 +97,18 @@ void NoticeRequests::publishContextWith(QObject* owner, bool isModify, bool hasI
     RequestOptions options;
     options.useErrorAlertView = alertOnFailure;
     Request::send(owner, Request::make(10, isModify ? 5 : 4, context), options,
-                  [hasId, block = std::move(block)](const Reply& reply) {
+                  [hasId, context, block = std::move(block)](const Reply& reply) {
                       const WriteResult result =
-                          WriteResult::judge(reply, [hasId](const QVariant& answer) {
+                          WriteResult::judge(reply, [hasId, context](const QVariant& answer) {
                               if (!isPublishDone(answer)) {
                                   LPLOG(lcMessages) << "通知发布失败: " << answer.toString();
                                   return WriteResult::refused();
                               }
+                              // The service answers no id: a new notice carries what it sent,
+                              // by which it is found among the teacher's own.
                               return WriteResult::done(hasId ? QStringLiteral("修改成功")
-                                                             : QStringLiteral("发布成功"));
+                                                             : QStringLiteral("发布成功"),
+                                                       hasId ? QVariant() : QVariant(context));
                           });
                       if (block) {
                           block(result);
@@ -227,19 +231,21 @@ bool NoticeRequests::requestList(QObject* owner, int type, int endNotiID,
 }
 
 void NoticeRequests::findOwnNotice(QObject* owner, const QString& title, const QString& text,
-                                   const QString& planTime,
-                                   std::function<void(WriteFlow::Found found)> answer)
+                                   const QString& planTime, RecordSearch::Planned planned,
+                                   const QDateTime& since,
+                                   std::function<void(WriteFlow::Found found)> answer,
+                                   std::function<void(const QString& id)> foundId)
 {
     RecordSearch::run(
         0,
-        [owner = QPointer<QObject>(owner), title, text, planTime](const QVariant& cursor,
-                                                                  RecordSearch::PageAnswer page) {
+        [owner = QPointer<QObject>(owner), title, text, planTime, planned, since,
+         foundId](const QVariant& cursor, RecordSearch::PageAnswer page) {
             if (!owner) {
                 return;
             }
             requestList(
                 owner, 4, cursor.toInt(), {},
-                [owner, title, text, planTime,
+                [owner, title, text, planTime, planned, since, foundId,
                  page](const Result<QList<NotificationListModel>>& rows) {
                     if (!rows.value) {
                         page({WriteFlow::Found::Unknown, std::nullopt});
@@ -248,7 +254,7 @@ void NoticeRequests::findOwnNotice(QObject* owner, const QString& title, const Q
                     QStringList candidates;
                     for (const NotificationListModel& row : *rows.value) {
                         if (row.message_type_name == title &&
-                            RecordSearch::sameMinute(row.plan_time, planTime)) {
+                            RecordSearch::samePlanned(row.plan_time, planTime, planned, since)) {
                             candidates.append(row.notiID);
                         }
                     }
@@ -258,7 +264,11 @@ void NoticeRequests::findOwnNotice(QObject* owner, const QString& title, const Q
                         last ? std::nullopt
                              : std::optional<QVariant>(rows.value->last().sortid.toInt());
                     findWithText(
-                        owner, candidates, text, false, [page, next](WriteFlow::Found found) {
+                        owner, candidates, text, false,
+                        [page, next, foundId](WriteFlow::Found found, const QString& id) {
+                            if (found == WriteFlow::Found::Yes && foundId) {
+                                foundId(id);
+                            }
                             page({found, found == WriteFlow::Found::No ? next : std::nullopt});
                         });
                 });
@@ -266,24 +276,42 @@ void NoticeRequests::findOwnNotice(QObject* owner, const QString& title, const Q
         std::move(answer));
 }
 
-void NoticeRequests::findWithText(const QPointer<QObject>& owner, QStringList ids,
-                                  const QString& text, bool unread,
-                                  std::function<void(WriteFlow::Found found)> answer)
+void NoticeRequests::findMade(QObject* owner, const WriteResult& made, const QDateTime& since,
+                              std::function<void(const QString& id)> found)
+{
+    const QVariantMap sent = made.value.toMap();
+    if (!made.isDone() || sent.isEmpty()) {
+        found(QString());
+        return;
+    }
+    // What it sent is known to the second: its publish time is the one it planned, "now" or not.
+    auto id = std::make_shared<QString>();
+    findOwnNotice(
+        owner, sent.value(QStringLiteral("title")).toString(),
+        sent.value(QStringLiteral("context")).toString(),
+        sent.value(QStringLiteral("plan_time")).toString(), RecordSearch::Planned::Chosen, since,
+        [id, found](WriteFlow::Found) { found(*id); },
+        [id](const QString& foundId) { *id = foundId; });
+}
+
+void NoticeRequests::findWithText(
+    const QPointer<QObject>& owner, QStringList ids, const QString& text, bool unread,
+    std::function<void(WriteFlow::Found found, const QString& id)> answer)
 {
     if (!owner) {
         return;
     }
     if (ids.isEmpty()) {
         // A row that could not be read may be the one: not known then.
-        answer(unread ? WriteFlow::Found::Unknown : WriteFlow::Found::No);
+        answer(unread ? WriteFlow::Found::Unknown : WriteFlow::Found::No, QString());
         return;
     }
     const QString id = ids.takeFirst();
     requestDetail(
         owner, id, 4,
-        [owner, ids, text, unread, answer](const Result<NotificationDetailsModel>& notice) {
+        [owner, id, ids, text, unread, answer](const Result<NotificationDetailsModel>& notice) {
             if (notice.value && notice.value->context == text) {
-                answer(WriteFlow::Found::Yes);
+                answer(WriteFlow::Found::Yes, id);
                 return;
             }
             // One the service says is not there (deleted since) is not the one either.

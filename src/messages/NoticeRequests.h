@@ -4,6 +4,7 @@
 #include "messages/NotificationDetailsModel.h"
 #include "net/Reply.h"
 #include "session/NotificationListModel.h"
+#include "write/RecordSearch.h"
 #include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
@@ -30,7 +31,8 @@ public:
         const QString& imageString, bool isStudent, const QString& title, WriteBlock block,
         bool alertOnFailure = true);
     // Sends a publish context as 10/5 (isModify) or 10/4. A reply whose context is a text with
-    // an integer value above 0 is done with "修改成功" (hasId) or "发布成功"; any other reply is
+    // an integer value above 0 is done with "修改成功" (hasId) or "发布成功" (its value the
+    // context sent, which findMade finds the notice by); any other reply is
     // refused without a message; no network is refused and a failed exchange uncertain. The
     // block runs once, later, while owner (if any) lives. alertOnFailure false: the request
     // layer shows no alert of its own when the exchange fails, for a caller that tells every
@@ -62,13 +64,20 @@ public:
     static bool requestList(QObject* owner, int type, int endNotiID, const QString& searchString,
                             ResultBlock<QList<NotificationListModel>> block, bool quietly = false);
     // Whether the notices sent by me (10/9, newest first) hold one with this title, text and
-    // publish time: a publish whose answer was lost may have been stored. The list shows no
-    // text, so a row with the title and time is opened (10/11) to read it: a notice written
-    // anew after a lost answer keeps the title and time of the one sent before, and is not
-    // that one.
+    // publish time (as RecordSearch::samePlanned tells it, since the first send the press may
+    // repeat): a publish whose answer was lost may have been stored. The list shows no text, so
+    // a row with the title and time is opened (10/11) to read it: a notice written anew after a
+    // lost answer keeps the title and time of the one sent before, and is not that one. Found,
+    // id is the notice's.
     static void findOwnNotice(QObject* owner, const QString& title, const QString& text,
-                              const QString& planTime,
-                              std::function<void(WriteFlow::Found found)> answer);
+                              const QString& planTime, RecordSearch::Planned planned,
+                              const QDateTime& since,
+                              std::function<void(WriteFlow::Found found)> answer,
+                              std::function<void(const QString& id)> foundId = {});
+    // The id of the notice a publish (10/4) answered done made: made's value holds what it
+    // sent, found among the teacher's own notices sent since; "" when it is not found.
+    static void findMade(QObject* owner, const WriteResult& made, const QDateTime& since,
+                         std::function<void(const QString& id)> found);
     // The domain of the refusals the builder reports itself.
     static QString errorDomain() { return QStringLiteral("com.notification.request"); }
     enum ErrorCode { Refused = 1 };
@@ -102,5 +111,6 @@ private:
     // Opens the own notices ids one after another until one holds text; unread: one before
     // could not be read.
     static void findWithText(const QPointer<QObject>& owner, QStringList ids, const QString& text,
-                             bool unread, std::function<void(WriteFlow::Found found)> answer);
+                             bool unread,
+                             std::function<void(WriteFlow::Found found, const QString& id)> answer);
 };

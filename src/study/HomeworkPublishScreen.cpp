@@ -2,6 +2,8 @@
 
 #include "common/EditPlanTime.h"
 #include "common/Tools.h"
+#include "net/RequestCapture.h"
+#include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "session/AllClassesText.h"
@@ -71,7 +73,7 @@ void HomeworkPublishScreen::viewDidLoad()
     setRightItemTitle(QStringLiteral("完成"));
     // A homework loaded for a change before the screen was shown has its day and time already.
     if (m_date.isEmpty()) {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = Clock::now();
         m_date = Tools::formatDateToNSString(now);
         m_time = Tools::formatDateToTimeString(now);
     }
@@ -80,11 +82,26 @@ void HomeworkPublishScreen::viewDidLoad()
         // day is asked first for one with this text, time, classes and subjects.
         m_flow->createsRecord(
             [this](std::function<void(WriteFlow::Found)> answer) {
-                HomeworkRequests::findPublished(
-                    this, m_textView->toPlainText(), m_classids, m_subjectIDs,
-                    QStringLiteral("%1 %2").arg(m_date, m_time), std::move(answer));
+                HomeworkRequests::findPublished(this, m_textView->toPlainText(), m_classids,
+                                                m_subjectIDs, planTime(), planned(),
+                                                m_flow->lookUpSince(), std::move(answer));
             },
             QStringLiteral("作业布置成功"));
+        // Written on after a lost answer that then lands, the form becomes the editor of the
+        // homework the earlier press made: its next press changes that homework.
+        m_flow->whenMadeUnderChange(
+            WriteFlow::MadeUnderChange::Editor,
+            [this](const WriteResult& made, std::function<void(bool)> done) {
+                HomeworkRequests::findMade(this, made, m_flow->lookUpSince(),
+                                           [this, done](const QString& id) {
+                                               if (!id.isEmpty()) {
+                                                   m_homework_ID = id;
+                                                   m_isModifyHomework = true;
+                                                   m_madeHere = true;
+                                               }
+                                               done(!id.isEmpty());
+                                           });
+            });
     }
     if (!m_detailsModel) {
         m_classNames = m_class_name.isEmpty() ? QStringLiteral("选择班级") : m_class_name;
@@ -205,8 +222,7 @@ void HomeworkPublishScreen::calendarSelectDate(MonthGridView*, const QString& da
 {
     hideAnimateWithView(m_dateView, 0);
     setRightItemTitle(QStringLiteral("完成"));
-    m_date = date;
-    refresh();
+    setDate(date);
 }
 
 void HomeworkPublishScreen::chooseClasses()
@@ -294,8 +310,7 @@ void HomeworkPublishScreen::chooseTime()
             self->hideAnimateWithView(self->m_timeView, 1);
             self->setRightItemTitle(QStringLiteral("完成"));
             if (action == 0) {
-                self->m_time = Tools::formatDateToTimeString(picked);
-                self->refresh();
+                self->setTime(Tools::formatDateToTimeString(picked));
             }
         });
     }
@@ -323,7 +338,7 @@ void HomeworkPublishScreen::setUpWriteFlow()
         .check([this] {
             const QDateTime planned = Tools::formatLongDateWithoutSToNSDate(
                 QStringLiteral("%1 %2:00").arg(m_date, m_time));
-            if (planned.secsTo(QDateTime::currentDateTime()) > 200) {
+            if (planned.secsTo(Clock::now()) > 200) {
                 return QStringLiteral("请选择未来某个时间");
             }
             m_classids = chopCommas(m_classids);
@@ -339,8 +354,8 @@ void HomeworkPublishScreen::setUpWriteFlow()
         .formState([this] {
             return QStringList{m_classids,
                                m_subjectIDs,
-                               m_date,
-                               m_time,
+                               m_dayChosen ? m_date : QString(),
+                               m_timeChosen ? m_time : QString(),
                                m_pushButton->isChecked() ? QStringLiteral("1") : QString(),
                                m_addimage ? m_addimage->pictureChoice() : QString()}
                 .join(QLatin1Char('\n'));
@@ -355,7 +370,9 @@ void HomeworkPublishScreen::setUpWriteFlow()
         .writesTo([this] { return subject(); })
         .onDone([this](const WriteResult&) {
             if (m_delegate && m_delegateObject) {
-                m_delegate->PublishHomeworkDidFinish(this, m_isModifyHomework ? 0 : 1, m_date);
+                // A homework an earlier press of this form made is new to the day.
+                m_delegate->PublishHomeworkDidFinish(
+                    this, m_isModifyHomework && !m_madeHere ? 0 : 1, m_date);
             }
             dismiss();
         });
@@ -402,6 +419,19 @@ void HomeworkPublishScreen::pressProcess()
     // "全部年级" goes out as the teacher's classes by id. A press made before they have loaded
     // waits for them: the write it makes is then known, and taken whole, as it is pressed.
     AllClassesText::whenIdsAtHand(m_classids, this, [this] { m_flow->submit(); });
+}
+
+QString HomeworkPublishScreen::planTime() const
+{
+    return QStringLiteral("%1 %2").arg(m_date, m_time);
+}
+
+RecordSearch::Planned HomeworkPublishScreen::planned() const
+{
+    if (m_timeChosen) {
+        return RecordSearch::Planned::Chosen;
+    }
+    return m_dayChosen ? RecordSearch::Planned::DayChosen : RecordSearch::Planned::Now;
 }
 
 QString HomeworkPublishScreen::subject() const
@@ -468,10 +498,14 @@ void HomeworkPublishScreen::writeHomeworkTo(const QString& classIds,
                         {QStringLiteral("class_ids"), classIds},
                         {QStringLiteral("study_ids"), m_subjectIDs},
                         {QStringLiteral("mes"), m_pushButton->isChecked() ? 1 : 0},
-                        {QStringLiteral("plan_time"), QStringLiteral("%1 %2").arg(m_date, m_time)},
+                        {QStringLiteral("plan_time"), planTime()},
                         {QStringLiteral("pic_mes"), int(addresses.size())},
                         {QStringLiteral("mes_pic"), imageUrls},
                         {QStringLiteral("source"), 1}};
+    if (!m_timeChosen) {
+        // The time the form opened at tells this homework from none.
+        RequestCapture::madeAnew(QStringLiteral("plan_time"));
+    }
     if (m_isModifyHomework) {
         context.insert(QStringLiteral("id"), m_homework_ID);
         context.insert(QStringLiteral("send_type"), identity->user_type());
@@ -509,10 +543,11 @@ void HomeworkPublishScreen::networkWithDetails()
             }
             // A homework still planned for later keeps its day and time through a change of its
             // text; one whose time has passed goes out now.
-            const QDateTime planned =
-                EditPlanTime::startingTime(m.plan_time, QDateTime::currentDateTime());
+            const QDateTime planned = EditPlanTime::startingTime(m.plan_time, Clock::now());
             self->m_date = Tools::formatDateToNSString(planned);
             self->m_time = Tools::formatDateToTimeString(planned);
+            self->m_dayChosen = true;
+            self->m_timeChosen = true;
             // Every stored class is named, one of a short id ("101") too: a row that read
             // "选择班级" would lose the subjects when the same class is chosen again.
             if (!ClassIdText::ids(m.class_ids).isEmpty()) {

@@ -12,6 +12,7 @@
 #include "ui/MonthGridDelegate.h"
 #include "ui/MonthGridView.h"
 #include "ui/PictureStripView.h"
+#include "write/RecordSearch.h"
 #include "write/WriteFlow.h"
 
 #include <QPointer>
@@ -46,14 +47,17 @@ public:
     QString subjectNames() const { return m_subjectNames; }
     QString date() const { return m_date; }
     QString time() const { return m_time; }
+    // The teacher picks the day or the time.
     void setDate(const QString& date)
     {
         m_date = date;
+        m_dayChosen = true;
         refresh();
     }
     void setTime(const QString& time)
     {
         m_time = time;
+        m_timeChosen = true;
         refresh();
     }
     // The base's text-view callbacks stay callable next to this accessor of the same name.
@@ -90,6 +94,9 @@ private:
     void refresh();
     void networkWithDetails();
     void setUpWriteFlow();
+    // The day and time as sent, and how much of them the teacher chose.
+    QString planTime() const;
+    RecordSearch::Planned planned() const;
     // What a change writes: its homework (none for a new one).
     QString subject() const;
     // The last send's answer is still missing: the homework or its change may be on the
@@ -110,12 +117,20 @@ private:
     QString m_class_id;
     QString m_homework_ID;
     bool m_isModifyHomework = false;
+    // The homework changed was made by an earlier press of this form, which then became its
+    // editor.
+    bool m_madeHere = false;
     QString m_classids;
     QString m_classNames;
     QString m_subjectIDs;
     QString m_subjectNames;
     QString m_date;
     QString m_time;
+    // The teacher picked the day, the time (or the homework changed was loaded with them). Not
+    // picked, they are what the form filled in as it opened: the press's moment, not what tells
+    // the homework apart.
+    bool m_dayChosen = false;
+    bool m_timeChosen = false;
     // The strip's server addresses when the write began (empty for pictures added here).
     QStringList m_keptAddresses;
     std::optional<HomeworkDetailsModel> m_detailsModel;

@@ -4,8 +4,8 @@
 
 #include "common/Tools.h"
 #include "messages/ComposeClassChooserScreen.h"
-#include "net/RememberedWrites.h"
 #include "net/Request.h"
+#include "platform/Clock.h"
 #include "session/AllClassesText.h"
 #include "session/BaseUser.h"
 #include "session/ClassIdText.h"
@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QSet>
+#include <memory>
 
 namespace
 {
@@ -373,20 +374,19 @@ QVariantMap HomeworkRequests::publishContext(bool modify, const QString& homewor
     while (subjects.endsWith(QLatin1Char(','))) {
         subjects.chop(1);
     }
-    QVariantMap c{{QStringLiteral("context"), context},
-                  {QStringLiteral("uid_send"), id.uid},
-                  {QStringLiteral("school_id"), id.schoolId},
-                  {QStringLiteral("class_ids"), classids},
-                  {QStringLiteral("study_ids"), subjects},
-                  {QStringLiteral("mes"), isMes ? 1 : 0},
-                  {QStringLiteral("plan_time"),
-                   plan_time.isNull()
-                       ? Tools::formatDateToNSStringFromNSDate(QDateTime::currentDateTime())
-                       : plan_time},
-                  {QStringLiteral("pic_mes"), pictures},
-                  {QStringLiteral("mes_pic"),
-                   imageString.isNull() ? QString(QLatin1String("")) : imageString},
-                  {QStringLiteral("source"), 1}};
+    QVariantMap c{
+        {QStringLiteral("context"), context},
+        {QStringLiteral("uid_send"), id.uid},
+        {QStringLiteral("school_id"), id.schoolId},
+        {QStringLiteral("class_ids"), classids},
+        {QStringLiteral("study_ids"), subjects},
+        {QStringLiteral("mes"), isMes ? 1 : 0},
+        {QStringLiteral("plan_time"),
+         plan_time.isNull() ? Tools::formatDateToNSStringFromNSDate(Clock::now()) : plan_time},
+        {QStringLiteral("pic_mes"), pictures},
+        {QStringLiteral("mes_pic"),
+         imageString.isNull() ? QString(QLatin1String("")) : imageString},
+        {QStringLiteral("source"), 1}};
     if (modify) {
         c.insert(QStringLiteral("id"), homeworkID);
         c.insert(QStringLiteral("send_type"), id.userType);
@@ -412,16 +412,19 @@ void HomeworkRequests::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
 
 void HomeworkRequests::findPublished(QObject* owner, const QString& text, const QString& classIds,
                                      const QString& subjectIds, const QString& planTime,
-                                     std::function<void(WriteFlow::Found found)> answer)
+                                     RecordSearch::Planned planned, const QDateTime& since,
+                                     std::function<void(WriteFlow::Found found)> answer,
+                                     std::function<void(const QString& id)> foundId)
 {
     // "全部年级" went out as the teacher's classes by id: the homework is looked for under them.
     // The write flow answers its look-up once, whichever of the two ends comes.
     QPointer<QObject> guard(owner);
     AllClassesText::explicitIds(
         classIds,
-        [guard, text, subjectIds, planTime, answer](const QString& ids) {
+        [guard, text, subjectIds, planTime, planned, since, answer, foundId](const QString& ids) {
             if (guard) {
-                findPublishedIn(guard, text, ids, subjectIds, planTime, answer);
+                findPublishedIn(guard, text, ids, subjectIds, planTime, planned, since, answer,
+                                foundId);
             }
         },
         [answer](const Error&) {
@@ -433,45 +436,51 @@ void HomeworkRequests::findPublished(QObject* owner, const QString& text, const 
 
 bool HomeworkRequests::isPublished(const HomeworkRowModel& row, const QString& text,
                                    const QString& classIds, const QString& subjectIds,
-                                   const QString& planTime)
+                                   const QString& planTime, RecordSearch::Planned planned,
+                                   const QDateTime& since)
 {
     const QString rowClasses = row.classIDs.isEmpty() ? row.class_ids : row.classIDs;
     // A list that leaves a row's subjects out is matched on the rest.
     const bool subjectsMatch =
         row.study_ids.isEmpty() || ClassIdText::sameIds(row.study_ids, subjectIds);
-    const bool sameTime =
-        planTime.isEmpty()
-            ? RecordSearch::isSince(row.plan_time, QDateTime::currentDateTime().addMSecs(
-                                                       -RememberedWrites::boundMs()))
-            : RecordSearch::sameMinute(row.plan_time, planTime);
-    return row.context == text && sameTime && ClassIdText::sameIds(rowClasses, classIds) &&
-           subjectsMatch;
+    return row.context == text &&
+           RecordSearch::samePlanned(row.plan_time, planTime, planned, since) &&
+           ClassIdText::sameIds(rowClasses, classIds) && subjectsMatch;
 }
 
 void HomeworkRequests::findPublishedIn(QObject* owner, const QString& text, const QString& classIds,
                                        const QString& subjectIds, const QString& planTime,
-                                       std::function<void(WriteFlow::Found found)> answer)
+                                       RecordSearch::Planned planned, const QDateTime& since,
+                                       std::function<void(WriteFlow::Found found)> answer,
+                                       std::function<void(const QString& id)> foundId)
 {
-    const QString day = planTime.isEmpty()
-                            ? Tools::formatDateToNSString(QDateTime::currentDateTime())
+    // The list is asked for one day: the planned one, or for a homework planned "now" the day
+    // its first press went out.
+    const QString day = planned == RecordSearch::Planned::Now
+                            ? Tools::formatDateToNSString(since.isValid() ? since : Clock::now())
                             : RecordSearch::minuteOf(planTime).left(10);
     RecordSearch::run(
         1,
-        [owner = QPointer<QObject>(owner), text, classIds, subjectIds, planTime,
-         day](const QVariant& cursor, RecordSearch::PageAnswer page) {
+        [owner = QPointer<QObject>(owner), text, classIds, subjectIds, planTime, planned, since,
+         foundId, day](const QVariant& cursor, RecordSearch::PageAnswer page) {
             if (!owner) {
                 return;
             }
             const int index = cursor.toInt();
             homework_network_listWithPageindex(
                 owner, index, QString(), day, QString(),
-                [text, classIds, subjectIds, planTime, index, page](bool ok, const Models& rows) {
+                [text, classIds, subjectIds, planTime, planned, since, foundId, index,
+                 page](bool ok, const Models& rows) {
                     if (!ok) {
                         page({WriteFlow::Found::Unknown, std::nullopt});
                         return;
                     }
                     for (const auto& row : rows) {
-                        if (row && isPublished(*row, text, classIds, subjectIds, planTime)) {
+                        if (row && isPublished(*row, text, classIds, subjectIds, planTime, planned,
+                                               since)) {
+                            if (foundId) {
+                                foundId(row->homework_id);
+                            }
                             page({WriteFlow::Found::Yes, std::nullopt});
                             return;
                         }
@@ -484,18 +493,41 @@ void HomeworkRequests::findPublishedIn(QObject* owner, const QString& text, cons
         std::move(answer));
 }
 
+void HomeworkRequests::findMade(QObject* owner, const WriteResult& made, const QDateTime& since,
+                                std::function<void(const QString& id)> found)
+{
+    const QVariantMap sent = made.value.toMap();
+    if (!made.isDone() || sent.isEmpty()) {
+        found(QString());
+        return;
+    }
+    // What it sent is known to the minute: its plan time is the one it planned, "now" or not;
+    // its classes went by id.
+    auto id = std::make_shared<QString>();
+    findPublished(
+        owner, sent.value(QStringLiteral("context")).toString(),
+        sent.value(QStringLiteral("class_ids")).toString(),
+        sent.value(QStringLiteral("study_ids")).toString(),
+        sent.value(QStringLiteral("plan_time")).toString(), RecordSearch::Planned::Chosen, since,
+        [id, found](WriteFlow::Found) { found(*id); },
+        [id](const QString& foundId) { *id = foundId; });
+}
+
 void HomeworkRequests::publishContextWith(QObject* owner, bool modify, const QVariantMap& context,
                                           WriteBlock block)
 {
     Request::send(owner, Request::make(5, modify ? 4 : 5, context),
-                  [block = std::move(block), modify](const Reply& reply) {
+                  [block = std::move(block), modify, context](const Reply& reply) {
                       const WriteResult result =
-                          WriteResult::judge(reply, [modify](const QVariant& answer) {
+                          WriteResult::judge(reply, [modify, context](const QVariant& answer) {
                               // A "res" below 1 is the service refusing the homework.
                               const QVariant res = answer.toMap().value(QStringLiteral("res"));
                               if (res.isValid() && res.toInt() >= 1) {
+                                  // The service answers no id: a new homework carries what it
+                                  // sent, by which it is found among the day's.
                                   return WriteResult::done(modify ? QStringLiteral("作业修改成功")
-                                                                  : QStringLiteral("作业布置成功"));
+                                                                  : QStringLiteral("作业布置成功"),
+                                                           modify ? QVariant() : QVariant(context));
                               }
                               return WriteResult::refused(modify ? QStringLiteral("作业修改失败")
                                                                  : QStringLiteral("作业布置失败"));

@@ -8,6 +8,7 @@
 #include "study/HomeworkDetailsModel.h"
 #include "study/HomeworkModel.h"
 #include "study/HomeworkRowModel.h"
+#include "write/RecordSearch.h"
 #include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
@@ -56,25 +57,34 @@ public:
         const QString& classids, const QString& subjectIDs, bool isMes, const QString& plan_time,
         const QString& imageString, WriteBlock block);
     // Whether the teacher's homework of the plan time's day (5/2) holds the one a publish whose
-    // answer was lost may have stored: its text and plan time, and the same classes and
-    // subjects, so that the same text set for another class is not taken for it. The class
-    // chooser's " " stands for the teacher's classes, as it went out. No plan time: it was
-    // published now, and is looked for among today's homework planned since its write could
-    // have been taken.
+    // answer was lost may have stored: its text and plan time (as RecordSearch::samePlanned
+    // tells it, since the first send the press may repeat), and the same classes and subjects,
+    // so that the same text set for another class is not taken for it. The class chooser's " "
+    // stands for the teacher's classes, as it went out. Planned now, it is looked for among the
+    // homework of the day it went out. Found, id is the homework's.
     static void findPublished(QObject* owner, const QString& text, const QString& classIds,
                               const QString& subjectIds, const QString& planTime,
-                              std::function<void(WriteFlow::Found found)> answer);
+                              RecordSearch::Planned planned, const QDateTime& since,
+                              std::function<void(WriteFlow::Found found)> answer,
+                              std::function<void(const QString& id)> foundId = {});
     // Whether a listed row is that homework; ids compare as sets, whatever their order or
     // trailing commas, and a row listed without subject ids is matched on the rest.
     static bool isPublished(const HomeworkRowModel& row, const QString& text,
                             const QString& classIds, const QString& subjectIds,
-                            const QString& planTime);
+                            const QString& planTime,
+                            RecordSearch::Planned planned = RecordSearch::Planned::Chosen,
+                            const QDateTime& since = {});
     // Sends a publish context as 5/4 (modify) or 5/5. Done with "作业修改成功"/"作业布置成功"
-    // when the service answers "res" of 1 or more; any other reply is refused with
-    // "作业修改失败"/"作业布置失败"; no network is refused and a failed exchange uncertain,
-    // without a message (the request layer has told the user).
+    // when the service answers "res" of 1 or more (a new homework's value the context sent,
+    // which findMade finds it by); any other reply is refused with "作业修改失败"/"作业布置失败";
+    // no network is refused and a failed exchange uncertain, without a message (the request
+    // layer has told the user).
     static void publishContextWith(QObject* owner, bool modify, const QVariantMap& context,
                                    WriteBlock block);
+    // The id of the homework a publish (5/5) answered done made: made's value holds what it
+    // sent, found among the teacher's homework of its day; "" when it is not found.
+    static void findMade(QObject* owner, const WriteResult& made, const QDateTime& since,
+                         std::function<void(const QString& id)> found);
     // 5/7 {"id", "for_modify": 1, "school_id"} as the day screen's publisher loads a homework
     // to change; no value when the reply holds none.
     // The domain of the refusals the builder reports itself.
@@ -127,5 +137,7 @@ public:
 private:
     static void findPublishedIn(QObject* owner, const QString& text, const QString& classIds,
                                 const QString& subjectIds, const QString& planTime,
-                                std::function<void(WriteFlow::Found found)> answer);
+                                RecordSearch::Planned planned, const QDateTime& since,
+                                std::function<void(WriteFlow::Found found)> answer,
+                                std::function<void(const QString& id)> foundId);
 };

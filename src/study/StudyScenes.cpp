@@ -101,15 +101,17 @@ void registerHomeworkKind()
     // and subjects.
     ComposeKinds::setFind(
         QStringLiteral("homework"),
-        [](QObject* owner, const ComposeDraft& d, const QDateTime&,
+        [](QObject* owner, const ComposeDraft& d, const QDateTime& since,
            std::function<void(WriteFlow::Found)> answer) {
-            // Published now, it is looked for among the homework published since its write
-            // could have been taken, as its moment was another press's.
-            HomeworkRequests::findPublished(owner, d.text, d.classIds, d.groupIds,
-                                            d.publishedNow ? QString() : d.planTime,
-                                            std::move(answer));
+            // Published now, its moment was another press's: it is looked for among the homework
+            // planned since the first send the press may repeat.
+            HomeworkRequests::findPublished(owner, d.text, d.classIds, d.groupIds, d.planTime,
+                                            d.publishedNow ? RecordSearch::Planned::Now
+                                                           : RecordSearch::Planned::Chosen,
+                                            since, std::move(answer));
         },
         QStringLiteral("作业布置成功"));
+    ComposeKinds::setMadeId(QStringLiteral("homework"), &HomeworkRequests::findMade);
 }
 
 } // namespace

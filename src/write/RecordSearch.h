@@ -39,4 +39,18 @@ bool sameMinute(const QString& listed, const QString& sent);
 // A time the service gave the record by its own clock, not older than the moment the write
 // went out (less a margin for clocks that disagree): a record from before the write is another.
 bool isSince(const QString& listed, const QDateTime& sentAt);
+
+// What of a record's planned time the user chose, and so tells the record apart.
+enum class Planned {
+    Chosen,    // day and time: the record is planned for that minute
+    DayChosen, // the day, at a time of day the form filled in: any time of that day
+    Now,       // neither: the form filled in "now", the moment of the press that made the record
+};
+// Whether a listed planned time is the one a press sent (planned, "yyyy-MM-dd HH:mm[:ss]"). A
+// time the form filled in as "now" is not the user's and differs from one press to the next, on
+// a form opened anew or after a restart: the record of an earlier press was planned at that
+// press, no older than since (the first send the press may repeat, WriteFlow::lookUpSince) less
+// what a press may wait before it goes, and not after the look-up.
+bool samePlanned(const QString& listed, const QString& planned, Planned how,
+                 const QDateTime& since);
 } // namespace RecordSearch

@@ -497,6 +497,11 @@ bool WriteFlow::submit()
     if (!m_loaded) {
         return false;
     }
+    if (m_becoming) {
+        // Goes once the form knows whether it is the made record's editor.
+        m_pressedWhileBecoming = true;
+        return true;
+    }
     if (!passesChecks() || asksAboutSensitiveWords()) {
         return false;
     }
@@ -1197,10 +1202,19 @@ bool WriteFlow::settleLate(quint64 serial, const QString& subject, const Print& 
             // Not the builder's own words, which would tell the form's content published.
             RequestPresenter::current()->showPassingNotice(earlierPublishedText());
             if (m_madeUnderChange == MadeUnderChange::Editor && m_becomeEditor) {
+                // The form may have to look its record up first: a press meanwhile waits for
+                // it, else it would make the record again (submit).
+                m_becoming = true;
                 QPointer<WriteFlow> self(this);
                 m_becomeEditor(result, [self](bool became) {
-                    if (self && became) {
+                    if (!self || !std::exchange(self->m_becoming, false)) {
+                        return;
+                    }
+                    if (became) {
                         self->m_createsRecord = false;
+                    }
+                    if (std::exchange(self->m_pressedWhileBecoming, false)) {
+                        self->submit();
                     }
                 });
             }
@@ -1247,6 +1261,9 @@ void WriteFlow::abandon()
         }
     }
     m_pending.clear();
+    // A press that waited for the form to become an editor goes with the form.
+    m_becoming = false;
+    m_pressedWhileBecoming = false;
     endLookUpWait();
     endOnItsWay();
     m_waitingFor = WriteExchanges();

@@ -386,6 +386,10 @@ private:
     bool m_confirmMiss = false;
     MadeUnderChange m_madeUnderChange = MadeUnderChange::NewRecord;
     BecomeEditor m_becomeEditor;
+    // The form is becoming the made record's editor after a late answer (it may look the record
+    // up first), and a press made meanwhile waits for it.
+    bool m_becoming = false;
+    bool m_pressedWhileBecoming = false;
     // The pictures' content, by their copy in memory: hashed once per picture.
     mutable QHash<qint64, QByteArray> m_pictureHashes;
 };

@@ -7,6 +7,7 @@
 #include "growth/activity/ActivityDetailScreen.h"
 #include "growth/activity/ActivityInputBarView.h"
 #include "growth/activity/ActivityListScreen.h"
+#include "growth/activity/ActivityRequests.h"
 #include "growth/activity/ActivityTextCell.h"
 #include "growth/activity/CommentActivityCellFrame.h"
 #include "growth/activity/PublishActivityScreen.h"
@@ -14,10 +15,15 @@
 #include "growth/record/GrowthTimelineScreen.h"
 #include "growth/record/NewGrowthRecordScreen.h"
 #include "messages/ComposeScreen.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/Button.h"
+#include "platform/Clock.h"
 #include "platform/TableView.h"
 #include "session/TeacherSelectionRequests.h"
+#include "support/HeldReply.h"
 #include "support/LostAnswers.h"
+#include "support/RestartedRun.h"
 #include "support/UserTyping.h"
 #include "ui/PlaceholderTextView.h"
 #include "write/WriteFlow.h"
@@ -130,6 +136,46 @@ protected:
         return timeline;
     }
 
+    // The comment input of activity 1's detail, as the teacher, with text typed.
+    ActivityDetailScreen* openActivityComment(const QString& text)
+    {
+        nav->popToRootViewController(false);
+        logIn(QStringLiteral("teacher"), 0);
+        auto* vc = dynamic_cast<ActivityDetailScreen*>(Storyboard::instantiate(
+            QStringLiteral("ActivityCenterSB"), QStringLiteral("ActivityDetailViewController")));
+        vc->setIs_send(1);
+        vc->setMes_id(1);
+        vc->setState(1);
+        nav->pushViewController(vc, false);
+        EXPECT_TRUE(waitUntil([vc] { return vc->succeedBlock() == 4; }));
+        settle();
+        vc->openCommentInput();
+        testsupport::tapAndRetype(vc->barView()->textView(), text);
+        return vc;
+    }
+
+    // A new growth record of the parent's over the timeline, with text typed.
+    NewGrowthRecordScreen* openGrowthRecord(const QString& text)
+    {
+        openTimeline();
+        auto* vc = new NewGrowthRecordScreen;
+        nav->pushViewController(vc, false);
+        QCoreApplication::processEvents();
+        testsupport::tapAndType(vc->textView(), text);
+        return vc;
+    }
+
+    // The detail of the parent's newest growth record, loaded.
+    GrowthRecordScreen* openGrowthDetail()
+    {
+        GrowthTimelineScreen* timeline = openTimeline();
+        timeline->openDetails(timeline->processData().first().details_id());
+        auto* detail = topAs<GrowthRecordScreen>();
+        EXPECT_TRUE(
+            waitUntil([detail] { return detail->detailsMode().has_value() && requestsIdle(); }));
+        return detail;
+    }
+
     QPointer<ActivityListScreen> m_list;
 };
 
@@ -170,22 +216,9 @@ TEST_F(LostAnswersTest, ARecordWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
              [&] { return listShows(title); }},
             {"activity comment", 9, 8, 9, 9,
              [&] {
-                 nav->popToRootViewController(false);
-                 logIn(QStringLiteral("teacher"), 0);
-                 auto* vc = dynamic_cast<ActivityDetailScreen*>(
-                     Storyboard::instantiate(QStringLiteral("ActivityCenterSB"),
-                                             QStringLiteral("ActivityDetailViewController")));
-                 vc->setIs_send(1);
-                 vc->setMes_id(1);
-                 vc->setState(1);
-                 nav->pushViewController(vc, false);
-                 EXPECT_TRUE(waitUntil([vc] { return vc->succeedBlock() == 4; }));
-                 settle();
-                 vc->openCommentInput();
                  activityComment = unique("拍得真好");
-                 testsupport::tapAndRetype(vc->barView()->textView(), activityComment);
-                 activity = vc;
-                 return vc->commentFlow();
+                 activity = openActivityComment(activityComment);
+                 return activity->commentFlow();
              },
              [&] { topAs<ActivityDetailScreen>()->barView()->sendButtonText(); },
              [&] {
@@ -201,12 +234,10 @@ TEST_F(LostAnswersTest, ARecordWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
              }},
             {"growth record", 18, 4, 18, 5,
              [&] {
-                 timeline = openTimeline();
-                 auto* vc = new NewGrowthRecordScreen;
-                 nav->pushViewController(vc, false);
-                 QCoreApplication::processEvents();
                  growthRecord = unique("第一次自己系鞋带");
-                 testsupport::tapAndType(vc->textView(), growthRecord);
+                 NewGrowthRecordScreen* vc = openGrowthRecord(growthRecord);
+                 timeline = qobject_cast<GrowthTimelineScreen*>(
+                     nav->viewControllers().value(nav->viewControllers().size() - 2));
                  return vc->flow();
              },
              [&] { topAs<NewGrowthRecordScreen>()->pressPublish(); },
@@ -219,14 +250,9 @@ TEST_F(LostAnswersTest, ARecordWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
              }},
             {"growth comment", 18, 1, 18, 2,
              [&]() -> WriteFlow* {
-                 GrowthTimelineScreen* timeline = openTimeline();
-                 timeline->openDetails(timeline->processData().first().details_id());
-                 auto* detail = topAs<GrowthRecordScreen>();
                  growthComment = unique("真棒");
-                 EXPECT_TRUE(waitUntil(
-                     [detail] { return detail->detailsMode().has_value() && requestsIdle(); }));
-                 record = detail;
-                 return detail->commentFlow();
+                 record = openGrowthDetail();
+                 return record->commentFlow();
              },
              [&] { topAs<GrowthRecordScreen>()->sendComment(growthComment); },
              [&] {
@@ -269,6 +295,177 @@ TEST_F(LostAnswersTest, ARecordWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
              }},
         },
         fixture());
+}
+
+// The same record pressed again from a form opened anew a minute later, after a quit while the
+// service held the first press: the last run's write may still land, so the press is looked up
+// from that write's send on (remembered over the restart), waits while it misses, finds the
+// record once the first lands, and makes it once.
+TEST_F(LostAnswersTest, ARecordPressedAgainAfterARestartIsMadeOnce)
+{
+    struct Row {
+        const char* name;
+        int command;
+        int command2;
+        // Opens the form with the record written, the same each time; answers its flow.
+        std::function<WriteFlow*()> open;
+        std::function<void()> press;
+    };
+    const Row rows[] = {
+        {"compose (activity, published now)", 9, 6,
+         [&] { return composeActivity(QStringLiteral("重启后的秋游")); },
+         [&] {
+             auto* vc = topAs<ComposeScreen>();
+             vc->navBarButtonItemAction(vc->rightBtnItem());
+         }},
+        {"activity comment", 9, 8,
+         [&] { return openActivityComment(QStringLiteral("重启后再评"))->commentFlow(); },
+         [&] { topAs<ActivityDetailScreen>()->barView()->sendButtonText(); }},
+        {"growth record", 18, 4,
+         [&] { return openGrowthRecord(QStringLiteral("重启后的成长记录"))->flow(); },
+         [&] { topAs<NewGrowthRecordScreen>()->pressPublish(); }},
+        {"growth comment", 18, 1, [&] { return openGrowthDetail()->commentFlow(); },
+         [&] { topAs<GrowthRecordScreen>()->sendComment(QStringLiteral("重启后再说一声")); }},
+    };
+    WriteFlow::setLastRunLookUpIntervalForTesting(200);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::HeldReply held(server, row.command, row.command2);
+        {
+            QPointer<WriteFlow> flow = row.open();
+            ASSERT_TRUE(flow);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            row.press();
+            ASSERT_TRUE(waitUntil([&] { return held.arrived() && flow->isLastOutcomeUnknown(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            presenter->removeAll();
+            nav->popToRootViewController(false); // the program quits
+            ASSERT_TRUE(waitUntil([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return !flow;
+            }));
+        }
+        testsupport::restartWithOpenWrites(4000);
+        Clock::setOffsetForTesting(61000);
+        QPointer<WriteFlow> again = row.open();
+        ASSERT_TRUE(again);
+        row.press();
+        testsupport::processEventsFor(600);
+        EXPECT_EQ(held.count(), 1) << "nothing more goes while the first may still land";
+        EXPECT_TRUE(presenter->indicatorTitles().contains(WriteFlow::lastRunLookUpText()))
+            << "the press says why it waits";
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return !again || !again->isInFlight(); }, 15000));
+        settle();
+        Clock::setOffsetForTesting(0);
+        EXPECT_EQ(held.count(), 1) << "made once";
+        presenter->removeAll();
+    }
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
+}
+
+// A new activity written on after its answer was lost: when the first lands, the teacher is told
+// the earlier content was published, not "发送成功" over other text, and the form is that
+// activity's editor: its next press changes it, and the service holds one activity with the newer
+// text. The compose screen and the activity publish screen alike.
+TEST_F(LostAnswersTest, AnActivityWrittenOnBeforeItsLostAnswerLandsBecomesItsEditor)
+{
+    struct Row {
+        const char* name;
+        std::function<WriteFlow*(const QString& title)> open;
+        // The form's content box, as it is now.
+        std::function<QWidget*()> text;
+        std::function<void()> press;
+    };
+    const auto activityText = [this]() -> QWidget* {
+        auto* vc = topAs<PublishActivityScreen>();
+        vc->tableView()->scrollToRow(IndexPath{3, 0}, TableView::ScrollPosition::Top, false);
+        QCoreApplication::processEvents();
+        auto* cell = dynamic_cast<ActivityTextCell*>(vc->tableView()->cellForRow(IndexPath{3, 0}));
+        return cell ? cell->contextTextView() : nullptr;
+    };
+    const Row rows[] = {
+        {"compose screen", [&](const QString& title) { return composeActivity(title); },
+         [&]() -> QWidget* { return topAs<ComposeScreen>()->contextView(); },
+         [&] {
+             auto* vc = topAs<ComposeScreen>();
+             vc->navBarButtonItemAction(vc->rightBtnItem());
+         }},
+        {"activity publish screen", [&](const QString& title) { return openActivity(title); },
+         activityText, [&] { topAs<PublishActivityScreen>()->publish(); }},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString title = QStringLiteral("落地后再改的活动%1").arg(++n);
+        QPointer<WriteFlow> flow = row.open(title);
+        ASSERT_TRUE(flow);
+        QPointer<ViewController> form = nav->topViewController();
+        settle();
+        server.clearRecords();
+        testsupport::HeldReply held(server, 9, 6);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        row.press();
+        ASSERT_TRUE(waitUntil([&] { return held.arrived() && flow->isLastOutcomeUnknown(); }));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        presenter->removeAll();
+        testsupport::tapAndRetype(row.text(), QStringLiteral("改成周六去植物园。"));
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::earlierPublishedText()); }));
+        settle();
+        EXPECT_FALSE(alertShown(QStringLiteral("发送成功")));
+        ASSERT_EQ(nav->topViewController(), form.data()) << "the form keeps what was written";
+        row.press();
+        ASSERT_TRUE(waitUntil([&] { return !form || nav->topViewController() != form; }))
+            << "the change went";
+        settle();
+        EXPECT_EQ(held.count(), 1) << "one activity made";
+        const QList<QVariantMap> changes = sent(9, 7);
+        ASSERT_EQ(changes.size(), 1) << "and changed";
+        std::optional<ActivityDetail> stored;
+        ActivityRequests::requestDetail(nullptr, changes.first().value("id").toInt(), 1,
+                                        [&](const Result<ActivityDetail>& detail) {
+                                            stored = detail.value.value_or(ActivityDetail());
+                                        });
+        ASSERT_TRUE(waitUntil([&] { return stored.has_value(); }));
+        ASSERT_TRUE(stored->model);
+        EXPECT_EQ(stored->model->title(), title);
+        EXPECT_EQ(stored->model->context(), QStringLiteral("改成周六去植物园。"));
+        presenter->removeAll();
+    }
+}
+
+// A growth record written on after its answer was lost, and pressed again while the first is
+// held: the service has no change of a record, so when the first lands the press asks whether
+// to publish the newer text as another record; "取消" sends nothing and keeps the text.
+TEST_F(LostAnswersTest, AGrowthRecordWrittenOnBeforeItsLostAnswerLandsAsksBeforeASecond)
+{
+    NewGrowthRecordScreen* vc = openGrowthRecord(QStringLiteral("第一次自己穿衣服"));
+    QPointer<WriteFlow> flow = vc->flow();
+    settle();
+    server.clearRecords();
+    testsupport::HeldReply held(server, 18, 4);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    vc->pressPublish();
+    ASSERT_TRUE(waitUntil([&] { return held.arrived() && flow->isLastOutcomeUnknown(); }));
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    presenter->removeAll();
+    testsupport::tapAndRetype(vc->textView(), QStringLiteral("第一次自己穿衣服和鞋子"));
+    vc->pressPublish();
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(held.count(), 1) << "the press waits for the first";
+    held.release();
+    const QString question = QStringLiteral("之前提交的内容已发布，是否再发布当前内容？");
+    ASSERT_TRUE(waitUntil([&] { return presenter->alertTexts().contains(question); }));
+    EXPECT_FALSE(alertShown(QStringLiteral("发布成功")));
+    ASSERT_TRUE(presenter->tap(0)); // 取消
+    settle();
+    EXPECT_EQ(held.count(), 1) << "nothing more goes";
+    EXPECT_EQ(nav->topViewController(), vc);
+    EXPECT_EQ(vc->textView()->toPlainText(), QStringLiteral("第一次自己穿衣服和鞋子"));
 }
 
 } // namespace

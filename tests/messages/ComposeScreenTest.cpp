@@ -20,6 +20,7 @@
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
@@ -31,6 +32,7 @@
 #include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/LostAnswers.h"
+#include "support/RestartedRun.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/UserTyping.h"
@@ -828,8 +830,8 @@ TEST_F(ComposeScreenTest, TheOwnNoticeLookUpTellsNoticesOfOneTitleAndTimeApartBy
     const auto find = [&](const QString& text) {
         std::optional<WriteFlow::Found> found;
         QObject owner;
-        NoticeRequests::findOwnNotice(&owner, title, text, plan,
-                                      [&](WriteFlow::Found f) { found = f; });
+        NoticeRequests::findOwnNotice(&owner, title, text, plan, RecordSearch::Planned::Chosen,
+                                      QDateTime(), [&](WriteFlow::Found f) { found = f; });
         EXPECT_TRUE(waitUntil([&] { return found.has_value(); })) << text.toStdString();
         return found.value_or(WriteFlow::Found::Unknown);
     };
@@ -1003,6 +1005,208 @@ TEST_F(ComposeScreenTest, ANoticeChangedAgainWhileTheFirstIsHeldKeepsTheLaterTex
                                              gateframes::kDefaultReplyTimeoutMs);
         EXPECT_EQ(lostanswers::sentCount(server, 10, 5), 2);
         EXPECT_EQ(storedNotice(id).context, QStringLiteral("第二次修改"));
+    }
+}
+
+// A new notice whose answer the service holds, left by back, and written again the same on a
+// form opened anew a minute later, or after a restart while the first may still land: the notice
+// planned for "now" is the same notice, whatever moment the second form fills in; it is looked
+// for from the first send on and made once. Both notice publishers.
+TEST_F(ComposeScreenTest, TheSameNoticeFromAFormOpenedAnewIsMadeOnce)
+{
+    struct Publisher {
+        const char* name;
+        // Opens the publisher over the root with the notice written; answers its flow.
+        std::function<WriteFlow*(const QString& title)> open;
+    };
+    const Publisher publishers[] = {
+        {"compose screen",
+         [&](const QString& title) {
+             auto* vc = openCompose(2);
+             vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                            QStringLiteral("101"), {});
+             vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
+             QApplication::processEvents();
+             type(vc->titleField(), title);
+             type(vc->contextView(), QStringLiteral("同一份通知的正文"));
+             return vc->writeFlow();
+         }},
+        {"older publisher",
+         [&](const QString& title) -> WriteFlow* {
+             auto* vc = qobject_cast<NoticePublishScreen*>(Storyboard::instantiate(
+                 NoticePublishScreen::storyboardName(), NoticePublishScreen::identifier()));
+             nav->pushViewController(vc, false);
+             EXPECT_TRUE(waitUntil([&] { return vc->groupView()->buttons().size() == 3; }));
+             vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                            QStringLiteral("101"), {});
+             vc->toggle(vc->groupView()->buttons().at(1));
+             type(vc->titleField(), title);
+             type(vc->contentView(), QStringLiteral("同一份通知的正文"));
+             return testsupport::child<WriteFlow*>(vc);
+         }},
+    };
+    const auto press = [&] {
+        auto* screen = qobject_cast<BaseScreen*>(top());
+        ASSERT_TRUE(screen);
+        screentest::click(screen->rightBtnItem());
+    };
+    WriteFlow::setLastRunLookUpIntervalForTesting(200);
+    int n = 0;
+    for (const Publisher& p : publishers) {
+        for (const bool restart : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) +
+                         (restart ? ", after a restart" : ", a minute later"));
+            const QString title = QStringLiteral("再写一遍的通知%1").arg(++n);
+            ASSERT_TRUE(p.open(title));
+            waitForRequests();
+            testsupport::HeldReply held(server, 10, 4);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            ASSERT_NO_FATAL_FAILURE(press());
+            ASSERT_TRUE(waitUntil(
+                [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            AlertPresenter::shareInstance().removeAllObject();
+            // Back, and "退出" to the question whether to leave what may be on the service.
+            QPointer<ViewController> first = top();
+            screentest::click(qobject_cast<BaseScreen*>(first.data())->backBtnItem());
+            ASSERT_TRUE(
+                waitUntil([] { return !AlertPresenter::shareInstance().alertViews().isEmpty(); }));
+            screentest::click(
+                AlertPresenter::shareInstance().alertViews().first()->buttons().at(1));
+            ASSERT_TRUE(waitUntil([&] { return !first; })) << "the first form has gone";
+            if (restart) {
+                testsupport::restartWithOpenWrites(4000);
+            }
+            Clock::setOffsetForTesting(61000);
+            ASSERT_TRUE(p.open(title));
+            QPointer<ViewController> again = top();
+            ASSERT_NO_FATAL_FAILURE(press());
+            testsupport::processEventsFor(600);
+            EXPECT_EQ(held.count(), 1) << "nothing more goes while the first may still land";
+            held.release();
+            ASSERT_TRUE(waitUntil([&] { return !again || top() != again; }, 15000))
+                << "the notice found, the form closes";
+            waitForRequests();
+            Clock::setOffsetForTesting(0);
+            EXPECT_EQ(held.count(), 1) << "one notice";
+            int listed = 0;
+            for (const QVariant& row : ownNotices()) {
+                listed += row.toMap().value("message_type_name").toString() == title;
+            }
+            EXPECT_EQ(listed, 1);
+            AlertPresenter::shareInstance().removeAllObject();
+            nav->popToRootViewController(false);
+        }
+    }
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
+}
+
+// A new notice written on after its answer was lost: when the first lands, the teacher is told
+// the earlier content was published, not the publisher's "发布成功" over other text, and the
+// form is that notice's editor: its press, made after the landing or while the first was held,
+// changes the notice, and the service holds one notice with the newer text. A press made while the
+// form still looks its notice up waits for it. Both publishers.
+TEST_F(ComposeScreenTest, ANoticeWrittenOnBeforeItsLostAnswerLandsBecomesItsEditor)
+{
+    struct Publisher {
+        const char* name;
+        // Opens the publisher with the notice written; answers its text box.
+        std::function<QWidget*(const QString& title)> open;
+    };
+    const Publisher publishers[] = {
+        {"compose screen",
+         [&](const QString& title) -> QWidget* {
+             auto* vc = openCompose(2);
+             vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                            QStringLiteral("101"), {});
+             vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
+             QApplication::processEvents();
+             type(vc->titleField(), title);
+             type(vc->contextView(), QStringLiteral("初稿"));
+             return vc->contextView();
+         }},
+        {"older publisher",
+         [&](const QString& title) -> QWidget* {
+             auto* vc = qobject_cast<NoticePublishScreen*>(Storyboard::instantiate(
+                 NoticePublishScreen::storyboardName(), NoticePublishScreen::identifier()));
+             nav->pushViewController(vc, false);
+             EXPECT_TRUE(waitUntil([&] { return vc->groupView()->buttons().size() == 3; }));
+             vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                            QStringLiteral("101"), {});
+             vc->toggle(vc->groupView()->buttons().at(1));
+             type(vc->titleField(), title);
+             type(vc->contentView(), QStringLiteral("初稿"));
+             return vc->contentView();
+         }},
+    };
+    enum class Press { After, WhileHeld, WhileLookingUp };
+    int n = 0;
+    for (const Publisher& p : publishers) {
+        for (const Press when : {Press::After, Press::WhileHeld, Press::WhileLookingUp}) {
+            SCOPED_TRACE(std::string(p.name) + ", pressed " +
+                         (when == Press::After       ? "after"
+                          : when == Press::WhileHeld ? "while held"
+                                                     : "while the notice is looked up"));
+            const QString title = QStringLiteral("落地后再改的通知%1").arg(++n);
+            QWidget* text = p.open(title);
+            ASSERT_TRUE(text);
+            auto* form = qobject_cast<BaseScreen*>(top());
+            QPointer<ViewController> screen = form;
+            waitForRequests();
+            server.clearRecords();
+            testsupport::HeldReply held(server, 10, 4);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            screentest::click(form->rightBtnItem());
+            ASSERT_TRUE(waitUntil(
+                [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            AlertPresenter::shareInstance().removeAllObject();
+            testsupport::tapAndRetype(text, QStringLiteral("改过的正文"));
+            if (when == Press::WhileHeld) {
+                screentest::click(form->rightBtnItem());
+                testsupport::processEventsFor(300);
+                EXPECT_EQ(held.count(), 1) << "the press waits for the first";
+            }
+            std::optional<testsupport::HeldReply> lookUp;
+            if (when == Press::WhileLookingUp) {
+                lookUp.emplace(server, 10, 9);
+            }
+            held.release();
+            EXPECT_TRUE(testsupport::alertWasShown(WriteFlow::earlierPublishedText()));
+            if (when != Press::WhileHeld) {
+                if (lookUp) {
+                    ASSERT_TRUE(waitUntil([&] { return lookUp->arrived(); }));
+                } else {
+                    waitForRequests();
+                }
+                ASSERT_EQ(top(), screen.data()) << "the form keeps what was written since";
+                screentest::click(form->rightBtnItem());
+            }
+            if (lookUp) {
+                testsupport::processEventsFor(300);
+                EXPECT_EQ(held.count(), 1) << "nothing is made again meanwhile";
+                EXPECT_EQ(lostanswers::sentCount(server, 10, 5), 0);
+                lookUp->release();
+            }
+            ASSERT_TRUE(waitUntil([&] { return !screen || top() != screen; })) << "the change went";
+            waitForRequests();
+            EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("发布成功"), 200))
+                << "nothing tells the newer text published as new";
+            EXPECT_EQ(held.count(), 1) << "one notice made";
+            EXPECT_EQ(lostanswers::sentCount(server, 10, 5), 1) << "and changed";
+            QStringList ids;
+            for (const QVariant& row : ownNotices()) {
+                if (row.toMap().value("message_type_name").toString() == title) {
+                    ids << row.toMap().value("id").toString();
+                }
+            }
+            ASSERT_EQ(ids.size(), 1);
+            EXPECT_EQ(storedNotice(ids.first()).context, QStringLiteral("改过的正文"));
+            AlertPresenter::shareInstance().removeAllObject();
+            nav->popToRootViewController(false);
+        }
     }
 }
 

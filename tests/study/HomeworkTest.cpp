@@ -11,6 +11,7 @@
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/Clock.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
@@ -40,6 +41,7 @@
 #include "support/Lookup.h"
 #include "support/LostAnswers.h"
 #include "support/OpenRowChecks.h"
+#include "support/RestartedRun.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
@@ -698,7 +700,8 @@ TEST_F(HomeworkTest, AHomeworkForEveryClassPressedBeforeTheClassesLoadWaitsForTh
 }
 
 // The day's publisher sends the day and time it shows: after a lost answer, a homework moved to
-// another day and pressed again is a change, and goes once the first has ended.
+// another day and pressed again is a change, and goes once the first has ended: the first having
+// made the homework, as a change of it to the later day.
 TEST_F(HomeworkTest, ADayChangedAfterALostAnswerGoesAsAChange)
 {
     logInAs(QStringLiteral("teacher"), 0);
@@ -727,54 +730,202 @@ TEST_F(HomeworkTest, ADayChangedAfterALostAnswerGoesAsAChange)
     testsupport::processEventsFor(200);
     EXPECT_EQ(held.count(), 1) << "the change waits for the first";
     held.release();
-    ASSERT_TRUE(waitUntil([&] { return held.count() == 2; })) << "the change goes";
+    ASSERT_TRUE(waitUntil([&] { return count(5, 4) == 1; })) << "the change goes";
     waitForRequests();
-    EXPECT_TRUE(lastContext(5, 5).value("plan_time").toString().startsWith(later));
+    EXPECT_EQ(held.count(), 1) << "one homework";
+    EXPECT_TRUE(lastContext(5, 4).value("plan_time").toString().startsWith(later));
+    EXPECT_TRUE(plannedId(QStringLiteral("改了日子的作业"), first).isEmpty());
+    EXPECT_FALSE(plannedId(QStringLiteral("改了日子的作业"), later).isEmpty());
 }
 
-// A homework published now (no time chosen) whose answer was lost, composed again on a new screen
-// while that answer may still come: its moment is the new press's, yet it is the same homework;
-// the press waits for the first and finds it, and the homework is made once.
+// A homework published now (no day or time chosen) whose answer was lost, written again the same
+// on a form opened anew a minute later, or after a restart, while that answer may still come: its
+// moment is the new press's, yet it is the same homework; the press waits, looks it up from the
+// first send on, finds it, and the homework is made once. The day's publisher and the list's
+// compose screen alike.
 TEST_F(HomeworkTest, TheSameHomeworkPublishedNowOnANewScreenIsNotMadeTwice)
 {
     logInAs(QStringLiteral("teacher"), 0);
-    const QString text = QStringLiteral("现在布置的同一份作业");
-    const auto compose = [&] {
-        auto* vc = qobject_cast<ComposeScreen*>(
-            Storyboard::instantiate(ComposeScreen::storyboardName(), ComposeScreen::identifier()));
-        vc->setControllerType(1);
-        nav->pushViewController(vc, false);
-        vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
-                                       QStringLiteral("101"), {});
-        vc->takeSubjects(QStringLiteral("1,"), QStringLiteral("语文"));
-        EXPECT_TRUE(waitUntil(requestsIdle));
-        testsupport::tapAndType(vc->contextView(), text);
-        return vc;
+    struct Publisher {
+        const char* name;
+        // Opens the form with the homework written, over the class's day; answers it.
+        std::function<FormScreen*(const QString& text)> open;
     };
-    server.clearRecords();
-    testsupport::HeldReply held(server, 5, 5);
-    {
-        ComposeScreen* first = compose();
-        ShortReplyWait shortWait;
-        screentest::click(first->rightBtnItem());
-        ASSERT_TRUE(waitUntil(
-            [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
-        shortWait.end();
-        AlertPresenter::shareInstance().removeAllObject();
-        nav->popViewController(false); // left, as after the question
+    HomeworkDayScreen* day = nullptr;
+    const Publisher publishers[] = {
+        {"day's publisher",
+         [&](const QString& text) -> FormScreen* {
+             day->publishHomework();
+             auto* vc = qobject_cast<HomeworkPublishScreen*>(nav->topViewController());
+             EXPECT_TRUE(vc);
+             if (!vc) {
+                 return nullptr;
+             }
+             vc->takeSubjects(QStringLiteral("语文"), QStringLiteral("1,"));
+             testsupport::tapAndType(vc->textView(), text);
+             return vc;
+         }},
+        {"list's compose screen",
+         [&](const QString& text) -> FormScreen* {
+             auto* vc = qobject_cast<ComposeScreen*>(Storyboard::instantiate(
+                 ComposeScreen::storyboardName(), ComposeScreen::identifier()));
+             vc->setControllerType(1);
+             nav->pushViewController(vc, false);
+             vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                            QStringLiteral("101"), {});
+             vc->takeSubjects(QStringLiteral("1,"), QStringLiteral("语文"));
+             EXPECT_TRUE(waitUntil(requestsIdle));
+             testsupport::tapAndType(vc->contextView(), text);
+             return vc;
+         }},
+    };
+    WriteFlow::setLastRunLookUpIntervalForTesting(200);
+    int n = 0;
+    for (const Publisher& p : publishers) {
+        for (const bool restart : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) +
+                         (restart ? ", after a restart" : ", a minute later"));
+            day = openTeachersDay();
+            day->setClassName(QStringLiteral("一年级(1)班"));
+            day->setClass_id(QStringLiteral("101"));
+            const QString text = QStringLiteral("现在布置的同一份作业%1").arg(++n);
+            testsupport::HeldReply held(server, 5, 5);
+            {
+                QPointer<FormScreen> first = p.open(text);
+                ASSERT_TRUE(first);
+                ShortReplyWait shortWait;
+                screentest::click(first->rightBtnItem());
+                ASSERT_TRUE(waitUntil(
+                    [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
+                shortWait.end();
+                AlertPresenter::shareInstance().removeAllObject();
+                // Back, and "退出" to the question whether to leave what may be on the service.
+                screentest::click(first->backBtnItem());
+                ASSERT_TRUE(waitUntil(
+                    [] { return !AlertPresenter::shareInstance().alertViews().isEmpty(); }));
+                screentest::click(
+                    AlertPresenter::shareInstance().alertViews().first()->buttons().at(1));
+                ASSERT_TRUE(waitUntil([&] { return !first; })) << "the first form has gone";
+            }
+            if (restart) {
+                testsupport::restartWithOpenWrites(4000);
+            }
+            Clock::setOffsetForTesting(61000);
+            QPointer<FormScreen> again = p.open(text);
+            ASSERT_TRUE(again);
+            screentest::click(again->rightBtnItem());
+            testsupport::processEventsFor(600);
+            EXPECT_EQ(held.count(), 1) << "nothing more goes while the first may still land";
+            held.release();
+            ASSERT_TRUE(
+                waitUntil([&] { return !again || nav->topViewController() != again; }, 15000))
+                << "the homework found, the form closes";
+            waitForRequests();
+            Clock::setOffsetForTesting(0);
+            EXPECT_EQ(held.count(), 1) << "one homework";
+            EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("作业布置成功")));
+            AlertPresenter::shareInstance().removeAllObject();
+            nav->popToRootViewController(false);
+        }
     }
-    testsupport::processEventsFor(1100); // the second press's moment is another second
-    ComposeScreen* again = compose();
-    QPointer<ComposeScreen> screen(again);
-    screentest::click(again->rightBtnItem());
-    testsupport::processEventsFor(300);
-    EXPECT_EQ(held.count(), 1) << "nothing more goes while the first may still land";
-    held.release();
-    ASSERT_TRUE(waitUntil([&] { return !screen || nav->topViewController() != screen; }))
-        << "the homework found, the form closes";
-    waitForRequests();
-    EXPECT_EQ(count(5, 5), 1);
-    EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("作业布置成功")));
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
+}
+
+// A new homework written on after its answer was lost: when the first lands, the teacher is told
+// the earlier content was published, not "作业布置成功" over other text, and the form is that
+// homework's editor: its press, made after the landing or while the first was held, changes it,
+// and the service holds one homework with the newer text. The day's publisher and the list's
+// compose screen alike.
+TEST_F(HomeworkTest, AHomeworkWrittenOnBeforeItsLostAnswerLandsBecomesItsEditor)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    struct Publisher {
+        const char* name;
+        // Opens the form with the homework written over the class's day; answers its text box.
+        std::function<QWidget*(const QString& text)> open;
+    };
+    HomeworkDayScreen* day = nullptr;
+    const Publisher publishers[] = {
+        {"day's publisher",
+         [&](const QString& text) -> QWidget* {
+             day->publishHomework();
+             auto* vc = qobject_cast<HomeworkPublishScreen*>(nav->topViewController());
+             EXPECT_TRUE(vc);
+             if (!vc) {
+                 return nullptr;
+             }
+             vc->takeSubjects(QStringLiteral("语文"), QStringLiteral("1,"));
+             testsupport::tapAndType(vc->textView(), text);
+             return vc->textView();
+         }},
+        {"list's compose screen",
+         [&](const QString& text) -> QWidget* {
+             auto* vc = qobject_cast<ComposeScreen*>(Storyboard::instantiate(
+                 ComposeScreen::storyboardName(), ComposeScreen::identifier()));
+             vc->setControllerType(1);
+             nav->pushViewController(vc, false);
+             vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                            QStringLiteral("101"), {});
+             vc->takeSubjects(QStringLiteral("1,"), QStringLiteral("语文"));
+             EXPECT_TRUE(waitUntil(requestsIdle));
+             testsupport::tapAndType(vc->contextView(), text);
+             return vc->contextView();
+         }},
+    };
+    int n = 0;
+    for (const Publisher& p : publishers) {
+        for (const bool pressedWhileHeld : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) +
+                         (pressedWhileHeld ? ", pressed while held" : ", pressed after"));
+            day = openTeachersDay();
+            day->setClassName(QStringLiteral("一年级(1)班"));
+            day->setClass_id(QStringLiteral("101"));
+            const QString first = QStringLiteral("落地后再改的作业%1").arg(++n);
+            const QString newer = first + QStringLiteral("，改过");
+            QWidget* text = p.open(first);
+            ASSERT_TRUE(text);
+            auto* form = qobject_cast<FormScreen*>(nav->topViewController());
+            QPointer<ViewController> screen = form;
+            waitForRequests();
+            server.clearRecords();
+            testsupport::HeldReply held(server, 5, 5);
+            {
+                ShortReplyWait shortWait;
+                screentest::click(form->rightBtnItem());
+                ASSERT_TRUE(waitUntil(
+                    [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
+            }
+            AlertPresenter::shareInstance().removeAllObject();
+            testsupport::tapAndRetype(text, newer);
+            if (pressedWhileHeld) {
+                screentest::click(form->rightBtnItem());
+                testsupport::processEventsFor(300);
+                EXPECT_EQ(held.count(), 1) << "the press waits for the first";
+            }
+            held.release();
+            EXPECT_TRUE(testsupport::alertWasShown(WriteFlow::earlierPublishedText()));
+            if (!pressedWhileHeld) {
+                waitForRequests();
+                ASSERT_EQ(nav->topViewController(), screen.data())
+                    << "the form keeps what was written since";
+                screentest::click(form->rightBtnItem());
+            }
+            ASSERT_TRUE(waitUntil([&] { return !screen || nav->topViewController() != screen; }))
+                << "the change went";
+            waitForRequests();
+            EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("作业布置成功"), 200))
+                << "nothing tells the newer text published as new";
+            EXPECT_EQ(held.count(), 1) << "one homework made";
+            EXPECT_EQ(count(5, 4), 1) << "and changed";
+            const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+            EXPECT_TRUE(plannedId(first, today).isEmpty());
+            const QString id = plannedId(newer, today);
+            ASSERT_FALSE(id.isEmpty());
+            EXPECT_EQ(storedText(id), newer);
+            AlertPresenter::shareInstance().removeAllObject();
+            nav->popToRootViewController(false);
+        }
+    }
 }
 
 // With every class chosen, the publisher's subject panel offers what the teacher's classes
@@ -1480,7 +1631,8 @@ TEST_F(HomeworkTest, TheLookUpTakesOnlyTheHomeworkOfItsOwnClassesAndSubjects)
         std::optional<WriteFlow::Found> found;
         HomeworkRequests::findPublished(&owner, QString::fromUtf8(c.text),
                                         QString::fromUtf8(c.classes), QString::fromUtf8(c.subjects),
-                                        plan, [&found](WriteFlow::Found f) { found = f; });
+                                        plan, RecordSearch::Planned::Chosen, QDateTime(),
+                                        [&found](WriteFlow::Found f) { found = f; });
         ASSERT_TRUE(waitUntil([&found] { return found.has_value(); }));
         EXPECT_EQ(*found, c.found);
     }
@@ -2310,8 +2462,8 @@ TEST_F(HomeworkTest, ADeletePressedAgainWhileTheFirstIsHeldTellsThatOnesOutcome)
 
 // A homework or a change whose answer was given up for lost lands after all: the publisher
 // closes as on an answer in time, and the class's day shows the homework; where the teacher has
-// written on since, it says the write went and keeps the text, and back no longer says it may be
-// on the service.
+// written on since, it says the earlier content went and keeps the text, and back no longer says
+// it may be on the service.
 TEST_F(HomeworkTest, ALateLandingClosesThePublisherOrSaysItWent)
 {
     logInAs(QStringLiteral("teacher"), 0);
@@ -2365,13 +2517,19 @@ TEST_F(HomeworkTest, ALateLandingClosesThePublisherOrSaysItWent)
             publisher->textView()->setPlainText(text + QStringLiteral("，还有"));
         }
         held.release();
-        // A homework made is told even over what was written since; a change that landed is no
-        // news over a newer one not yet sent.
-        const bool told = !(c.change && c.writtenOn);
-        EXPECT_EQ(testsupport::alertWasShown(c.change ? QStringLiteral("作业修改成功")
-                                                      : QStringLiteral("作业布置成功"),
-                                             told ? 15000 : 2000),
-                  told);
+        // A homework made is told even over what was written since, in words that do not call
+        // the newer text published; a change that landed is no news over a newer one not yet
+        // sent.
+        const QString done =
+            c.change ? QStringLiteral("作业修改成功") : QStringLiteral("作业布置成功");
+        if (c.change && c.writtenOn) {
+            EXPECT_FALSE(testsupport::alertWasShown(done, 2000));
+        } else if (c.writtenOn) {
+            EXPECT_TRUE(testsupport::alertWasShown(WriteFlow::earlierPublishedText()));
+            EXPECT_FALSE(testsupport::alertWasShown(done, 200));
+        } else {
+            EXPECT_TRUE(testsupport::alertWasShown(done));
+        }
         waitForRequests();
         if (!c.writtenOn) {
             EXPECT_EQ(nav->topViewController(), day);

@@ -70,3 +70,36 @@ TEST(RecordSearchTest, ListedTimesAreTiedToTheWrite)
     EXPECT_FALSE(RecordSearch::isSince("", sent));
     EXPECT_FALSE(RecordSearch::isSince("2030-01-01 08:00:01", QDateTime()));
 }
+
+// A planned time tells the record apart only as far as the user chose it: a time the form filled
+// in as "now" was the moment of the earlier press, whatever the press looking now has filled in.
+TEST(RecordSearchTest, APlannedTimeCountsOnlyAsFarAsItWasChosen)
+{
+    using Planned = RecordSearch::Planned;
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-120);
+    const auto at = [&](int secs) {
+        return since.addSecs(secs).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    };
+    const QString laterPress = since.addSecs(300).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const struct {
+        const char* name;
+        QString listed;
+        QString planned;
+        Planned how;
+        bool same;
+    } cases[] = {
+        {"now: the first press's moment", at(0), laterPress, Planned::Now, true},
+        {"now: planned as the form opened", at(-180), laterPress, Planned::Now, true},
+        {"now: a record from long before", at(-3600), laterPress, Planned::Now, false},
+        {"now: one planned for later is another", at(7200), laterPress, Planned::Now, false},
+        {"chosen: the minute", at(0), at(0), Planned::Chosen, true},
+        {"chosen: another minute", at(0), laterPress, Planned::Chosen, false},
+        {"a day chosen: any time of it", "2030-01-02T08:00:00", "2030-01-02 17:45",
+         Planned::DayChosen, true},
+        {"a day chosen: another day", "2030-01-03T08:00:00", "2030-01-02 08:00", Planned::DayChosen,
+         false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RecordSearch::samePlanned(c.listed, c.planned, c.how, since), c.same) << c.name;
+    }
+}

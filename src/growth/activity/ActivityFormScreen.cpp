@@ -236,7 +236,9 @@ void ActivityFormScreen::classesChosen(const TeacherSharedSelections::ClassList&
 void ActivityFormScreen::timePicked(const QDateTime& date)
 {
     m_saveChoodate = date.addSecs(pickedTimeGrace());
-    m_saveDateString = Tools::formatDateToNSStringFromNSDate(date);
+    // A time is picked to the minute: the seconds the picker carries from when it opened are
+    // not the user's, and the same time picked on a form opened anew is the same activity.
+    m_saveDateString = Tools::formatLongDateWithoutSToNSString(date);
     reload();
 }
 

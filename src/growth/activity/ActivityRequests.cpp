@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <memory>
 
 namespace
 {
@@ -316,10 +317,18 @@ void ActivityRequests::publish(QObject* owner, const ActivityDraft& draft, Write
 {
     sendWrite(
         owner, Request::make(9, 6, publishContext(draft)),
-        [](const Reply& reply) {
-            return judgeNumber(
+        [draft](const Reply& reply) {
+            WriteResult result = judgeNumber(
                 reply, [](qlonglong code) { return code != 0; }, QStringLiteral("发送成功"),
                 QStringLiteral("发送失败"));
+            if (result.isDone()) {
+                // The service's number tells only that it took the activity: what was sent is
+                // how it is found again (findMade).
+                result.value = QVariantMap{{QStringLiteral("title"), draft.title},
+                                           {QStringLiteral("context"), draft.context},
+                                           {QStringLiteral("plan_time"), draft.planTime}};
+            }
+            return result;
         },
         std::move(block), alertOnFailure);
 }
@@ -342,47 +351,52 @@ namespace
 // Asks the details of the candidate rows one after another: the first whose text and plan time
 // are the draft's is the record.
 void confirmByDetail(QPointer<QObject> owner, QList<int> candidates, const QString& text,
-                     const QString& planTime, std::function<void(WriteFlow::Found)> answer)
+                     const QString& planTime, RecordSearch::Planned planned, const QDateTime& since,
+                     std::function<void(WriteFlow::Found, int id)> answer)
 {
     if (!owner) {
         return;
     }
     if (candidates.isEmpty()) {
-        answer(WriteFlow::Found::No);
+        answer(WriteFlow::Found::No, 0);
         return;
     }
     const int id = candidates.takeFirst();
     ActivityRequests::requestDetail(
         owner, id, 1,
-        [owner, candidates, text, planTime, answer](const Result<ActivityDetail>& detail) {
+        [owner, id, candidates, text, planTime, planned, since,
+         answer](const Result<ActivityDetail>& detail) {
             if (detail.failed() || !detail.value || !detail.value->model) {
-                answer(WriteFlow::Found::Unknown);
+                answer(WriteFlow::Found::Unknown, 0);
                 return;
             }
             const DetailActivityModel& m = *detail.value->model;
-            if (m.context() == text && RecordSearch::sameMinute(m.plan_time(), planTime)) {
-                answer(WriteFlow::Found::Yes);
+            if (m.context() == text &&
+                RecordSearch::samePlanned(m.plan_time(), planTime, planned, since)) {
+                answer(WriteFlow::Found::Yes, id);
                 return;
             }
-            confirmByDetail(owner, candidates, text, planTime, answer);
+            confirmByDetail(owner, candidates, text, planTime, planned, since, answer);
         });
 }
 } // namespace
 
 void ActivityRequests::findPublished(QObject* owner, const ActivityDraft& draft,
-                                     const QDateTime& sentAt,
-                                     std::function<void(WriteFlow::Found found)> answer)
+                                     RecordSearch::Planned planned, const QDateTime& sentAt,
+                                     std::function<void(WriteFlow::Found found)> answer,
+                                     std::function<void(int id)> foundId)
 {
     RecordSearch::run(
         0,
-        [owner = QPointer<QObject>(owner), draft, sentAt](const QVariant& cursor,
-                                                          RecordSearch::PageAnswer page) {
+        [owner = QPointer<QObject>(owner), draft, planned, sentAt,
+         foundId](const QVariant& cursor, RecordSearch::PageAnswer page) {
             if (!owner) {
                 return;
             }
             requestList(
                 owner, cursor.toInt(),
-                [owner, draft, sentAt, page](const Result<QList<ActivityListModel>>& rows) {
+                [owner, draft, planned, sentAt, foundId,
+                 page](const Result<QList<ActivityListModel>>& rows) {
                     if (!rows.value) {
                         page({WriteFlow::Found::Unknown, std::nullopt});
                         return;
@@ -401,13 +415,35 @@ void ActivityRequests::findPublished(QObject* owner, const ActivityDraft& draft,
                             ? std::nullopt
                             : std::optional<QVariant>(rows.value->last().sortid);
                     confirmByDetail(
-                        owner, candidates, draft.context, draft.planTime,
-                        [page, next](WriteFlow::Found found) {
+                        owner, candidates, draft.context, draft.planTime, planned, sentAt,
+                        [page, next, foundId](WriteFlow::Found found, int id) {
+                            if (found == WriteFlow::Found::Yes && foundId) {
+                                foundId(id);
+                            }
                             page({found, found == WriteFlow::Found::No ? next : std::nullopt});
                         });
                 });
         },
         std::move(answer));
+}
+
+void ActivityRequests::findMade(QObject* owner, const WriteResult& made, const QDateTime& since,
+                                std::function<void(int id)> found)
+{
+    const QVariantMap sent = made.value.toMap();
+    if (!made.isDone() || sent.isEmpty()) {
+        found(0);
+        return;
+    }
+    ActivityDraft draft;
+    draft.title = sent.value(QStringLiteral("title")).toString();
+    draft.context = sent.value(QStringLiteral("context")).toString();
+    draft.planTime = sent.value(QStringLiteral("plan_time")).toString();
+    // Its plan time is known as it was sent, "now" or not.
+    auto id = std::make_shared<int>(0);
+    findPublished(
+        owner, draft, RecordSearch::Planned::Chosen, since,
+        [id, found](WriteFlow::Found) { found(*id); }, [id](int foundId) { *id = foundId; });
 }
 
 void ActivityRequests::findComment(QObject* owner, int mesId, const QString& text,

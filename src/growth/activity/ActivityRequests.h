@@ -5,6 +5,7 @@
 // run on the main thread at most once, and only while their owner lives.
 #include "growth/activity/ActivityModels.h"
 #include "net/Reply.h"
+#include "write/RecordSearch.h"
 #include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
@@ -63,16 +64,23 @@ public:
     static void like(QObject* owner, int mesId, bool on, WriteBlock block);
     // 9/8 with "par_id" 0.
     static void comment(QObject* owner, int mesId, const QString& text, WriteBlock block);
-    // 9/6; done with the new activity's id. alertOnFailure false (publish and change): the
-    // request layer shows no alert of its own when the exchange fails, for a caller that tells
-    // every outcome itself.
+    // 9/6; done with what it sent (title, context, plan_time), by which findMade finds it.
+    // alertOnFailure false (publish and change): the request layer shows no alert of its own when
+    // the exchange fails, for a caller that tells every outcome itself.
     static void publish(QObject* owner, const ActivityDraft& draft, WriteBlock block,
                         bool alertOnFailure = true);
     // Whether the service holds the draft's activity: an own row of the list (9/1) with its
-    // title, published since sentAt, whose detail (9/2) has its text and plan time. A publish
+    // title, published since the first send the press may repeat (WriteFlow::lookUpSince), whose
+    // detail (9/2) has its text and plan time (as RecordSearch::samePlanned tells it). A publish
     // whose answer was lost may have been stored.
-    static void findPublished(QObject* owner, const ActivityDraft& draft, const QDateTime& sentAt,
-                              std::function<void(WriteFlow::Found found)> answer);
+    static void findPublished(QObject* owner, const ActivityDraft& draft,
+                              RecordSearch::Planned planned, const QDateTime& since,
+                              std::function<void(WriteFlow::Found found)> answer,
+                              std::function<void(int id)> foundId = {});
+    // The id of the activity a publish (9/6) answered done made, found by what it sent among
+    // the user's own published since; 0 when it is not found.
+    static void findMade(QObject* owner, const WriteResult& made, const QDateTime& since,
+                         std::function<void(int id)> found);
     // Whether the activity's comments (9/9) hold one of the user's with this text made since
     // sentAt: a comment whose answer was lost may have been stored.
     static void findComment(QObject* owner, int mesId, const QString& text, const QDateTime& sentAt,

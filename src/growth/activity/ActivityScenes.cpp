@@ -66,15 +66,25 @@ void registerActivityScenes()
     // A new activity is an own row of the list under its title, with its text and plan time.
     ComposeKinds::setFind(
         QStringLiteral("activity"),
-        [](QObject* owner, const ComposeDraft& d, const QDateTime& sentAt,
+        [](QObject* owner, const ComposeDraft& d, const QDateTime& since,
            std::function<void(WriteFlow::Found)> answer) {
             ActivityDraft activity;
             activity.title = d.title;
             activity.context = d.text;
             activity.planTime = d.planTime;
-            ActivityRequests::findPublished(owner, activity, sentAt, std::move(answer));
+            ActivityRequests::findPublished(owner, activity,
+                                            d.publishedNow ? RecordSearch::Planned::Now
+                                                           : RecordSearch::Planned::Chosen,
+                                            since, std::move(answer));
         },
         QStringLiteral("发送成功"));
+    ComposeKinds::setMadeId(QStringLiteral("activity"),
+                            [](QObject* owner, const WriteResult& made, const QDateTime& since,
+                               std::function<void(const QString&)> found) {
+                                ActivityRequests::findMade(owner, made, since, [found](int id) {
+                                    found(id > 0 ? QString::number(id) : QString());
+                                });
+                            });
     const QString board = QStringLiteral("ActivityCenterSB");
     Storyboard::registerScene(board, QStringLiteral("ActivityCenterViewController"),
                               [] { return new ActivityListScreen; });

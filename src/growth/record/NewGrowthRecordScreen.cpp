@@ -83,6 +83,9 @@ NewGrowthRecordScreen::NewGrowthRecordScreen(QWidget* parent) : FormScreen(paren
                                                 m_flow->lookUpSince(), std::move(answer));
         },
         QStringLiteral("发布成功"));
+    // The service has no change of a record: written on after a lost answer that then lands, a
+    // press that waited asks whether to publish the new text as another record.
+    m_flow->whenMadeUnderChange(WriteFlow::MadeUnderChange::Ask);
     m_flow->onDone([this](const WriteResult&) {
         NavigationController* nav = navigationController();
         dismiss();
