@@ -498,8 +498,9 @@ bool WriteFlow::submit()
         return false;
     }
     if (m_becoming) {
-        // Goes once the form knows whether it is the made record's editor.
+        // Goes once the form knows whether it is the made record's editor; shown on its way.
         m_pressedWhileBecoming = true;
+        showOnItsWay();
         return true;
     }
     if (!passesChecks() || asksAboutSensitiveWords()) {
@@ -1214,6 +1215,7 @@ bool WriteFlow::settleLate(quint64 serial, const QString& subject, const Print& 
                         self->m_createsRecord = false;
                     }
                     if (std::exchange(self->m_pressedWhileBecoming, false)) {
+                        self->endOnItsWay();
                         self->submit();
                     }
                 });

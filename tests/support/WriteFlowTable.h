@@ -116,6 +116,14 @@ struct Row {
     // waits is answered by the record the first made, told with this, and the form closes;
     // nothing more is sent.
     QString changeAnsweredByFirst = {};
+    // A new record whose form, once the first press's record is known made, changes it: a change
+    // pressed while the first waits goes as this pair (the record's change) after it.
+    int changeCommand = 0;
+    int changeCommand2 = 0;
+    // A new record the service has no change for: a change pressed while the first waits asks
+    // whether to publish it as another record once the first is known made, and the user says
+    // yes.
+    bool asksToPublishAnother = false;
 
     // Opens the screen, loaded and ready to press (a new record's form filled in); answers it.
     std::function<ViewController*()> open;
@@ -601,7 +609,31 @@ private:
             EXPECT_EQ(presses(turns), 1) << "nothing more sent";
             return;
         }
+        if (m_row.changeCommand) {
+            // The first press's record is known made: the change goes as its change.
+            PairTurns changes(*m_stage.server, m_row.changeCommand, m_row.changeCommand2);
+            held.release();
+            EXPECT_TRUE(testsupport::waitUntil([&] { return changes.count() >= 1; }))
+                << "the change goes as a change of the record the first made";
+            settle();
+            testsupport::processEventsFor(200);
+            EXPECT_EQ(presses(turns), 1) << "the record is made once";
+            ASSERT_EQ(changes.count(), 1);
+            if (m_row.carriesChange) {
+                EXPECT_TRUE(m_row.carriesChange(changes.context(0))) << "and carries the change";
+            }
+            return;
+        }
         held.release();
+        if (m_row.asksToPublishAnother) {
+            QAbstractButton* publish = nullptr;
+            EXPECT_TRUE(testsupport::waitUntil([&] {
+                return (publish = buttonBeside(QStringLiteral("发布"), "发布")) != nullptr;
+            })) << "asked whether to publish the change as another record";
+            if (publish) {
+                testsupport::tap(publish);
+            }
+        }
         testsupport::waitUntil([&] { return presses(turns) >= 2; });
         settle();
         testsupport::processEventsFor(200);

@@ -1032,16 +1032,16 @@ std::vector<Row> WriteFlowTableTest::attendanceRows()
     });
 
     // The teacher's note for a chosen student (16/3), its reason added to. A teacher's note
-    // cannot be changed: a change pressed while the first waits sends nothing, the teacher is
-    // told the first was made and the form keeps the change (the leave screens' own tests).
+    // cannot be changed: a change pressed while the first waits asks, once the first is known
+    // made, whether to publish it as another note.
     table.push_back({
         .name = "teacher's new leave note",
         .scene = "TeacherAskForLeaveSB/TeacherWriteAskForLeaveBarController",
         .command = 16,
         .command2 = 3,
-        .scenarios =
-            (kForm & ~ChangedAndPressedAgain) | OpenedAnewLaterMinute | PressedAgainAfterRestart,
+        .scenarios = kNewRecordForm,
         .makesRecord = true,
+        .asksToPublishAnother = true,
         .open =
             [this] {
                 logIn("teacher", 0);
@@ -1114,6 +1114,8 @@ std::vector<Row> WriteFlowTableTest::growthRows()
         .command2 = 6,
         .scenarios = kNewRecordForm,
         .makesRecord = true,
+        .changeCommand = 9,
+        .changeCommand2 = 7,
         .open = [this]() -> ViewController* {
             logIn("teacher", 0);
             bool classes = false;
@@ -1400,6 +1402,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
         .command2 = 4,
         .scenarios = kNewRecordForm,
         .makesRecord = true,
+        .asksToPublishAnother = true,
         .open =
             [this] {
                 logIn("parent", 1);
@@ -2165,6 +2168,8 @@ std::vector<Row> WriteFlowTableTest::messageRows()
         .command2 = 4,
         .scenarios = kNewRecordForm,
         .makesRecord = true,
+        .changeCommand = 10,
+        .changeCommand2 = 5,
         .open =
             [this] {
                 logIn("teacher", 0);
@@ -2269,6 +2274,8 @@ std::vector<Row> WriteFlowTableTest::messageRows()
         .command2 = 5,
         .scenarios = kNewRecordForm,
         .makesRecord = true,
+        .changeCommand = 5,
+        .changeCommand2 = 4,
         .open =
             [this] {
                 logInForHomework();
@@ -2341,6 +2348,8 @@ std::vector<Row> WriteFlowTableTest::messageRows()
         .command2 = 5,
         .scenarios = kNewRecordForm,
         .makesRecord = true,
+        .changeCommand = 5,
+        .changeCommand2 = 4,
         .open =
             [this] {
                 logInForHomework();
