@@ -363,8 +363,10 @@ TEST_F(PressRulesTest, TheSameNewRecordPressedElsewhereWaitsForTheFirstAndIsNotM
         WriteFlow::setLastRunLookUpIntervalForTesting(200);
         testsupport::HeldReply held(server, kSave, kSaveValue);
         auto pressed = newRecordForm(QStringLiteral("R3"));
-        const QDateTime firstSent = QDateTime::currentDateTime();
+        const QDateTime beforeFirst = QDateTime::currentDateTime();
         ASSERT_NO_FATAL_FAILURE(pressAndLoseAnswer(*pressed, QStringLiteral("R3"), held));
+        // The first press went out between these two moments.
+        const QDateTime afterFirst = QDateTime::currentDateTime();
         pressed.reset();
         restart(RememberedWrites::boundMs());
         processEventsFor(1100); // a later moment than the first press's
@@ -374,7 +376,8 @@ TEST_F(PressRulesTest, TheSameNewRecordPressedElsewhereWaitsForTheFirstAndIsNotM
         ASSERT_TRUE(waitUntil([&] { return again->flow->isWaitingForEarlierWrite(); }))
             << "looked up at once, and waits, saying why, while the first may still land";
         EXPECT_TRUE(presenter->indicatorTitles().contains(WriteFlow::lastRunLookUpText()));
-        EXPECT_LE(again->flow->lookUpSince(), firstSent) << "looked up from the first press on";
+        EXPECT_GE(again->flow->lookUpSince(), beforeFirst);
+        EXPECT_LE(again->flow->lookUpSince(), afterFirst) << "looked up from the first press on";
         processEventsFor(500);
         EXPECT_EQ(held.count(), 1) << "nothing more goes meanwhile";
         held.release(); // the service takes the first press now
