@@ -681,7 +681,12 @@ TEST_F(HomeworkTest, AHomeworkForEveryClassPressedBeforeTheClassesLoadWaitsForTh
         AlertPresenter::shareInstance().removeAllObject();
         testsupport::HeldReply classes(server, 7, 2);
         const QString text = QStringLiteral("全年级等班级的作业%1").arg(compose ? 1 : 0);
-        testsupport::tapAndType(opened.text, text);
+        // The compose screen builds its header anew at each reload (the failed load's): the
+        // text box is the one it shows now.
+        QWidget* textBox =
+            compose ? qobject_cast<ComposeScreen*>(opened.screen)->contextView() : opened.text;
+        ASSERT_TRUE(textBox);
+        testsupport::tapAndType(textBox, text);
         server.clearRecords();
         screentest::click(opened.screen->rightBtnItem());
         testsupport::processEventsFor(200);
