@@ -354,10 +354,13 @@ inline QStringList messagesShown()
     return messages;
 }
 
+// While on, an exchange that starts gives up its reply after a moment: the runner turns it on
+// only while the press's own write goes out and the service takes it, so nothing but that write
+// loses its answer, and the answer is given up soon rather than after seconds of each walk.
 inline void shortReplyWait(bool on)
 {
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
-                                         on ? 1500 : gateframes::kDefaultReplyTimeoutMs);
+                                         on ? 300 : gateframes::kDefaultReplyTimeoutMs);
 }
 
 inline bool requestsIdle()
@@ -462,20 +465,37 @@ private:
 
     QPointer<WriteFlow> flow() const { return m_row.flow ? m_row.flow() : nullptr; }
 
-    void press()
+    void prepare()
     {
         if (m_row.prepare) {
             m_row.prepare();
         }
+    }
+
+    void tapButton()
+    {
         testsupport::tap(testsupport::found(m_row.button(), QStringLiteral("the press's button")));
+    }
+
+    void press()
+    {
+        prepare();
+        tapButton();
     }
 
     // Presses and waits until the service holds the write and the client has given up waiting
     // for its answer; the flow that sent it.
     QPointer<WriteFlow> pressAndLoseAnswer(const testsupport::HeldReply& held)
     {
+        // What the press opens first (a question, a list to choose from) loads as ever; only the
+        // write's own requests start under the short reply wait. An exchange takes its wait as
+        // it starts, before the service has its request: once the service holds them all, what
+        // the screen sends next (the loads after the lost answer) waits as long as ever.
+        prepare();
         shortReplyWait(true);
-        press();
+        tapButton();
+        testsupport::waitUntil([&] { return held.count() >= m_row.requestsPerPress; }, 20000);
+        shortReplyWait(false);
         QPointer<WriteFlow> flow = this->flow();
         EXPECT_TRUE(flow || !m_row.flow) << "the press ran a flow";
         EXPECT_TRUE(testsupport::waitUntil(
@@ -486,7 +506,6 @@ private:
             },
             20000))
             << "the write reached the service and its answer was lost";
-        shortReplyWait(false);
         tapAlertsAway();
         // What the screen loads again after a lost answer has come before the user goes on.
         testsupport::waitUntil(requestsIdle);
