@@ -444,7 +444,13 @@ protected:
         writeflowtable::settle();
         testsupport::tap(tabs->customTabBar()->buttons().at(index));
         auto* page = settingsPage<Page>();
-        waitUntil([page] { return page->form()->isLoaded(); });
+        // While a walk holds a write to the page on purpose, the page's answered load waits to
+        // be asked again once that write has ended: the page is as ready as it gets.
+        waitUntil([page] {
+            return page->form()->isLoaded() ||
+                   (writeflowtable::heldOnPurpose() && page->form()->isLoading() &&
+                    writeflowtable::requestsIdle());
+        });
         return tabs;
     }
 
