@@ -69,7 +69,10 @@ bool MovedRowTapGuard::eventFilter(QObject* watched, QEvent* event)
 
 bool MovedRowTapGuard::mouse(QObject* watched, QMouseEvent* event)
 {
-    const QEvent::Type type = event->type();
+    // The second press of a quick pair comes as a double click, and a widget takes it as a press
+    // (a header, a button): a tap, judged as any other press.
+    const QEvent::Type type =
+        event->type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : event->type();
     const bool left = event->button() == Qt::LeftButton;
     if (type == QEvent::MouseButtonRelease && left) {
         m_pressTable = nullptr;

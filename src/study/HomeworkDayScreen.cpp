@@ -4,6 +4,7 @@
 #include "common/Tools.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
 #include "session/BaseUser.h"
@@ -326,6 +327,7 @@ void HomeworkDayScreen::removeHomework(const QString& homeworkId)
     }
     m_kit->reloadData();
     m_kit->showEmpty(m_homeworkModel_array.isEmpty());
+    NotificationCenter::defaultCenter().postNotification(changedNotification());
 }
 
 void HomeworkDayScreen::lookParticularsButton(RowActionButton* button)

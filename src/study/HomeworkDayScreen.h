@@ -42,6 +42,10 @@ public:
 
     explicit HomeworkDayScreen(QWidget* parent = nullptr);
 
+    // Posted when a homework was published, changed or deleted here or on the publisher opened
+    // from here: the homework list under them shows it when it shows again.
+    static QString changedNotification() { return QStringLiteral("homeworkChangedByDay"); }
+
     void setTeacher_ClassID(int id) { m_Teacher_ClassID = id; }
     int Teacher_ClassID() const { return m_Teacher_ClassID; }
     void setClassName(const QString& name) { m_className = name; }

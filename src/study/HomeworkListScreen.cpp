@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
 #include "session/AllClassesText.h"
@@ -42,6 +43,7 @@ HomeworkListScreen::HomeworkListScreen(QWidget* parent) : FormScreen(parent)
 
 HomeworkListScreen::~HomeworkListScreen()
 {
+    NotificationCenter::defaultCenter().removeObserver(this);
     SubjectCache::deleDataSource_quanxiaSubject();
 }
 
@@ -102,8 +104,23 @@ void HomeworkListScreen::viewDidLoad()
     // service keeps it waiting.
     m_reloadAfterWrites =
         new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPageQuietly(); });
+    // A homework published, changed or deleted through the days opened from here is listed as
+    // the service now holds it once this screen shows again, without a pull; the filter in force
+    // stays.
+    NotificationCenter::defaultCenter().addObserver(
+        HomeworkDayScreen::changedNotification(), this,
+        [this](const Notification&) { loadAgainWhenShown(); });
     m_kit->showEmpty(true);
     m_kit->beginRefreshing();
+}
+
+void HomeworkListScreen::loadAgainWhenShown()
+{
+    if (isShown()) {
+        m_kit->reloadFirstPageQuietly();
+    } else {
+        m_reload = true;
+    }
 }
 
 void HomeworkListScreen::viewDidAppear(bool animated)

@@ -67,6 +67,8 @@ protected:
     void viewDidAppear(bool animated) override;
 
 private:
+    // The first page loads again now if the list shows, else as it shows again.
+    void loadAgainWhenShown();
     void removeHomework(const QString& homeworkId);
     bool isTeacher() const;
     QList<RowActionButton*> makeActions(const HomeworkRowModel& model, int row);

@@ -5,6 +5,7 @@
 #include "net/RequestCapture.h"
 #include "platform/Clock.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Storyboard.h"
 #include "session/AllClassesText.h"
 #include "session/BaseUser.h"
@@ -374,6 +375,8 @@ void HomeworkPublishScreen::setUpWriteFlow()
                 m_delegate->PublishHomeworkDidFinish(
                     this, m_isModifyHomework && !m_madeHere ? 0 : 1, m_date);
             }
+            NotificationCenter::defaultCenter().postNotification(
+                HomeworkDayScreen::changedNotification());
             dismiss();
         });
     // Back asks first: a press waiting for an earlier write is dropped only when the teacher

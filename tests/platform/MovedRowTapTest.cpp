@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace
 {
@@ -112,14 +113,16 @@ struct NoteList {
     // Lets the event loop run once, as it does between a user's input and a late answer.
     static void settle() { QCoreApplication::processEvents(); }
     // A click where the finger comes down, on whatever widget of the list lies there, sent at
-    // once (not waiting for the list to stand still, as the tests' taps otherwise do).
-    void tapAt(const QPoint& point)
+    // once (not waiting for the list to stand still, as the tests' taps otherwise do). The
+    // second tap of a quick pair comes as a double click in place of its press.
+    void tapAt(const QPoint& point, bool secondOfPair = false)
     {
         QWidget* viewport = table.viewport();
         QWidget* on = viewport->childAt(point);
         on = on ? on : viewport;
         const QPoint pos = on->mapFrom(viewport, point);
-        screentest::mouse(on, QEvent::MouseButtonPress, pos, Qt::LeftButton);
+        screentest::mouse(on, secondOfPair ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress,
+                          pos, Qt::LeftButton);
         screentest::mouse(on, QEvent::MouseButtonRelease, pos, Qt::NoButton);
     }
     // A press at from, on whatever lies there, dragged by `by` in a few steps, sent at once. The
@@ -149,7 +152,7 @@ const QPoint kAim(180, kNoteHeight + kNoteHeight / 2);
 // The user aims at note 1; the program moves the list just before the finger lands. Where
 // something else has come to lie there, the tap reaches nothing, and once the moment has passed
 // the same tap reaches what is there now. A move that leaves note 1 where it was lets the tap
-// through at once.
+// through at once. The second tap of a quick pair, which comes as a double click, is held alike.
 TEST(MovedRowTapTest, APressJustAfterTheProgramMovedTheRowsTapsNothingElse)
 {
     struct Case {
@@ -222,19 +225,22 @@ TEST(MovedRowTapTest, APressJustAfterTheProgramMovedTheRowsTapsNothingElse)
          QStringLiteral("假条 1"), QStringLiteral("假条 1")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        NoteList list;
-        c.move(list);
-        list.tapAt(kAim);
-        EXPECT_EQ(list.notes.taps,
-                  c.tappedAtOnce.isEmpty() ? QStringList() : QStringList{c.tappedAtOnce});
-        EXPECT_FALSE(list.table.indexPathForSelectedRow().has_value());
+        // The tap may be the second of a quick pair, whose first landed before the move.
+        for (const bool secondOfPair : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (secondOfPair ? ", second tap of a pair" : ""));
+            NoteList list;
+            c.move(list);
+            list.tapAt(kAim, secondOfPair);
+            EXPECT_EQ(list.notes.taps,
+                      c.tappedAtOnce.isEmpty() ? QStringList() : QStringList{c.tappedAtOnce});
+            EXPECT_FALSE(list.table.indexPathForSelectedRow().has_value());
 
-        list.notes.taps.clear();
-        list.settle();
-        list.momentPasses();
-        list.tapAt(kAim);
-        EXPECT_EQ(list.notes.taps, QStringList{c.tappedLater});
+            list.notes.taps.clear();
+            list.settle();
+            list.momentPasses();
+            list.tapAt(kAim);
+            EXPECT_EQ(list.notes.taps, QStringList{c.tappedLater});
+        }
     }
 }
 

@@ -1322,6 +1322,98 @@ TEST_F(HomeworkTest, TheClassHubOpensAClassesHomeworkDayUnderItsMarkedMonth)
     EXPECT_EQ(c.value("time_begin").toString(), marked + " 00:00:00");
 }
 
+// A homework published, changed and deleted through the list's "作业日历" (a class's day and the
+// day's publisher) is listed as the service holds it when the teacher comes back, without a pull.
+TEST_F(HomeworkTest, WritesThroughTheListsDaysShowInTheListWhenItShowsAgain)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    HomeworkListScreen* list = openList();
+    // The class's day opened from the list's menu, the action made there, and back twice.
+    const auto throughDays = [&](const std::function<void(HomeworkDayScreen*)>& act) {
+        list->navBarButtonItemAction(list->rightBtnItem());
+        list->teacher_search_view()->daysButton()->click();
+        auto* hub = qobject_cast<ClassHubScreen*>(nav->topViewController());
+        ASSERT_TRUE(hub);
+        ASSERT_TRUE(
+            waitUntil([hub] { return !hub->mainDataSource().isEmpty() && requestsIdle(); }));
+        hub->didSelectRow(hub->tableView(), IndexPath{0, 0});
+        auto* day = qobject_cast<HomeworkDayScreen*>(nav->topViewController());
+        ASSERT_TRUE(day);
+        ASSERT_TRUE(waitUntil(requestsIdle));
+        ASSERT_NO_FATAL_FAILURE(act(day));
+        ASSERT_EQ(nav->topViewController(), day);
+        testsupport::tap(day->backBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == hub; }));
+        testsupport::tap(hub->backBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == list; }));
+    };
+    const auto listed = [list](const QString& text) {
+        for (const auto& m : list->dataSource()) {
+            if (m->context == text) {
+                return m->homework_id;
+            }
+        }
+        return QString();
+    };
+    // Sent from the publisher as the teacher fills it in: the text typed anew, maths chosen
+    // where no subject is yet.
+    const auto send = [&](HomeworkPublishScreen* publisher, const QString& text) {
+        if (publisher->subjectIDs().isEmpty()) {
+            publisher->chooseSubjects();
+            SharedSubjectsView* subjects = publisher->subjectView();
+            ASSERT_TRUE(subjects);
+            ASSERT_TRUE(waitUntil([subjects] { return !subjects->boxes().isEmpty(); }));
+            testsupport::found(subjects->findChild<QCheckBox*>("subject_2"), "maths")
+                ->setChecked(true);
+            publisher->navBarButtonItemAction(publisher->rightBtnItem()); // confirms the panel
+        }
+        testsupport::tapAndRetype(publisher->textView(), text);
+        testsupport::tap(publisher->rightBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != publisher; }));
+    };
+    const QString published = QStringLiteral("班级日程里布置的作业");
+    const QString changed = QStringLiteral("班级日程里改过的作业");
+
+    ASSERT_NO_FATAL_FAILURE(throughDays([&](HomeworkDayScreen* day) {
+        day->publishHomework();
+        auto* publisher = qobject_cast<HomeworkPublishScreen*>(nav->topViewController());
+        ASSERT_TRUE(publisher);
+        send(publisher, published);
+    }));
+    ASSERT_TRUE(waitUntil([&] { return !listed(published).isEmpty() && requestsIdle(); }))
+        << "the published homework is listed";
+    const QString id = listed(published);
+
+    ASSERT_NO_FATAL_FAILURE(throughDays([&](HomeworkDayScreen* day) {
+        RowActionButton edit;
+        edit.type = 1;
+        edit.homework_id = id;
+        day->deleteOrEditHomeworkWithButton(&edit);
+        auto* publisher = qobject_cast<HomeworkPublishScreen*>(nav->topViewController());
+        ASSERT_TRUE(publisher);
+        ASSERT_TRUE(waitUntil([publisher, published] {
+            return publisher->textView()->toPlainText() == published && requestsIdle();
+        }));
+        send(publisher, changed);
+    }));
+    ASSERT_TRUE(waitUntil([&] { return listed(changed) == id && requestsIdle(); }))
+        << "the change is listed";
+
+    ASSERT_NO_FATAL_FAILURE(throughDays([&](HomeworkDayScreen* day) {
+        day->networkWithDeleHomeworkWithHomeworkID(id);
+        ASSERT_TRUE(waitUntil([&] {
+            for (const HomeworkModel& m : day->homeworkModel_array()) {
+                if (m.mes_send_id == id) {
+                    return false;
+                }
+            }
+            return requestsIdle();
+        }));
+    }));
+    EXPECT_TRUE(waitUntil([&] { return listed(changed).isEmpty() && requestsIdle(); }))
+        << "the deleted homework is no longer listed";
+}
+
 TEST_F(HomeworkTest, AParentsDayScreenShowsTheChildsHomeworkAndMarks)
 {
     logInAs(QStringLiteral("parent"), 1);

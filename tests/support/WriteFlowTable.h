@@ -36,6 +36,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QPointer>
 #include <QTest>
@@ -354,10 +355,13 @@ inline QStringList messagesShown()
     return messages;
 }
 
+// While on, an exchange that starts gives up its reply after a moment: the runner turns it on
+// only while the press's own write goes out and the service takes it, so nothing but that write
+// loses its answer, and the answer is given up soon rather than after seconds of each walk.
 inline void shortReplyWait(bool on)
 {
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
-                                         on ? 1500 : gateframes::kDefaultReplyTimeoutMs);
+                                         on ? 300 : gateframes::kDefaultReplyTimeoutMs);
 }
 
 inline bool requestsIdle()
@@ -462,20 +466,42 @@ private:
 
     QPointer<WriteFlow> flow() const { return m_row.flow ? m_row.flow() : nullptr; }
 
-    void press()
+    void prepare()
     {
         if (m_row.prepare) {
             m_row.prepare();
         }
+    }
+
+    void tapButton()
+    {
         testsupport::tap(testsupport::found(m_row.button(), QStringLiteral("the press's button")));
+    }
+
+    void press()
+    {
+        prepare();
+        tapButton();
+    }
+
+    // Presses, the write's own requests going out under the short reply wait: what the press
+    // opens first (a question, a list to choose from) loads as ever. An exchange takes its wait
+    // as it starts, before the service has its request: once the service has them all, what the
+    // screen sends next (the loads after the lost answer) waits as long as ever.
+    template <class Held> void pressLosingAnswer(const Held& held)
+    {
+        prepare();
+        shortReplyWait(true);
+        tapButton();
+        testsupport::waitUntil([&] { return held.count() >= m_row.requestsPerPress; }, 20000);
+        shortReplyWait(false);
     }
 
     // Presses and waits until the service holds the write and the client has given up waiting
     // for its answer; the flow that sent it.
     QPointer<WriteFlow> pressAndLoseAnswer(const testsupport::HeldReply& held)
     {
-        shortReplyWait(true);
-        press();
+        pressLosingAnswer(held);
         QPointer<WriteFlow> flow = this->flow();
         EXPECT_TRUE(flow || !m_row.flow) << "the press ran a flow";
         EXPECT_TRUE(testsupport::waitUntil(
@@ -486,7 +512,6 @@ private:
             },
             20000))
             << "the write reached the service and its answer was lost";
-        shortReplyWait(false);
         tapAlertsAway();
         // What the screen loads again after a lost answer has come before the user goes on.
         testsupport::waitUntil(requestsIdle);
@@ -841,8 +866,7 @@ private:
         PairTurns turns(*m_stage.server, m_row.command, m_row.command2);
         // The save held is a change too: a page read after the restart shows it, or not.
         changeForm();
-        shortReplyWait(true);
-        press();
+        pressLosingAnswer(held);
         ASSERT_TRUE(testsupport::waitUntil(
             [&] {
                 const QPointer<WriteFlow> f = flow();
@@ -850,11 +874,13 @@ private:
             },
             20000))
             << "the save reached the service and its answer was lost";
-        shortReplyWait(false);
         tapAlertsAway();
         ASSERT_NO_FATAL_FAILURE(leave(screen));
         // Quit with the save held; the service takes it only after the page saved again.
-        restartProgram(4000);
+        constexpr int kBoundMs = 4000;
+        restartProgram(kBoundMs);
+        QElapsedTimer sinceRestart;
+        sinceRestart.start();
         QPointer<ViewController> again = openAgain();
         ASSERT_TRUE(again) << "the page shows the service's data at once after a restart";
         changeForm();
@@ -870,8 +896,11 @@ private:
                    std::any_of(last.cbegin(), last.cend(), m_row.carriesChange);
         };
         testsupport::waitUntil(endsWithChange, 12000);
-        testsupport::processEventsFor(4500);
+        // What the service ends holding is read once the last run's write could no longer land
+        // and what went then was answered.
+        testsupport::waitUntil([&] { return sinceRestart.elapsed() > kBoundMs + 500; });
         settle();
+        testsupport::processEventsFor(300);
         if (m_row.carriesChange) {
             EXPECT_TRUE(endsWithChange()) << "the service ends with the newest save";
         }

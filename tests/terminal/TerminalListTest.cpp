@@ -7,11 +7,13 @@
 #include "platform/Button.h"
 #include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
+#include "platform/RowMoveMemory.h"
 #include "platform/UserDefaults.h"
 #include "support/HeldReply.h"
 #include "support/UserTyping.h"
 #include "terminal/TerminalPictures.h"
 #include "terminal/list/MyTerminalsScreen.h"
+#include "terminal/list/TerminalActionCell.h"
 #include "terminal/list/TerminalSectionHeaderView.h"
 #include "terminal/people/CaredChildrenScreen.h"
 #include "ui/ListScreenKit.h"
@@ -20,6 +22,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 
 using testsupport::waitUntil;
 
@@ -359,6 +362,84 @@ TEST_F(TerminalListTest, ADeleteWhoseAnswerIsLostIsToldAsUnknownAndLandsLate)
     EXPECT_EQ(contextsOf(3, 23).size(), 1) << "the delete went once";
     EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("删除失败"), 300));
     EXPECT_EQ(list->dataSource().size(), 3);
+}
+
+// The user taps a terminal's header and, a moment later, taps there again; between the two taps
+// the late answer to its deletion lands and the terminals below move up. The second tap of the
+// quick pair comes as a double click: it opens none of the terminals that moved up, and a tap once
+// the list has stood still opens the one that lies there now.
+TEST_F(TerminalListTest, AQuickSecondTapAfterALateDeleteOpensNoTerminalThatMovedUp)
+{
+    logIn("parent", 1);
+    MyTerminalsScreen* list = openList();
+    TableView* table = list->tableView();
+    // The list's moment after a move runs on the test's clock, from past the loads so far.
+    qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+                     .count();
+    const auto passMoment = [&now] { now += 10 * RowMoveMemory::kMomentMs; };
+    passMoment();
+    table->setMoveClock([&now] { return now; });
+    const QString watch = QStringLiteral("860000000000001");
+    ASSERT_EQ(indexOf(list, watch), 0);
+    const QString movedUp = list->dataSource().at(1).imei;
+    const auto header = [table] {
+        TerminalSectionHeaderView* shown = nullptr;
+        for (auto* h : table->viewport()->findChildren<TerminalSectionHeaderView*>(
+                 QStringLiteral("header0"))) {
+            if (h->isVisible()) {
+                shown = h;
+            }
+        }
+        return testsupport::found(shown, QStringLiteral("the first terminal's header"));
+    };
+    const auto tapAlert = [](const QString& text, int button) {
+        ASSERT_TRUE(alertShows(text));
+        AlertView* alert = AlertPresenter::shareInstance().alertViews().last();
+        ASSERT_EQ(alert->text(), text);
+        testsupport::tap(alert->buttons().value(button));
+    };
+
+    // The watch deleted; its answer is lost and comes late.
+    testsupport::tap(header());
+    ASSERT_EQ(list->signSection(), 0);
+    passMoment();
+    testsupport::tap(
+        testsupport::found(qobject_cast<TerminalActionCell*>(table->cellForRow(IndexPath{0, 0})),
+                           QStringLiteral("the watch's actions"))
+            ->buttonWithTag(500));
+    testsupport::HeldReply held(server, 3, 23);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    ASSERT_NO_FATAL_FAILURE(tapAlert(QStringLiteral("确认删除当前终端？"), 1));
+    ASSERT_TRUE(waitUntil([&] { return held.arrived() && !list->deleteFlow()->isInFlight(); }));
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    ASSERT_NO_FATAL_FAILURE(tapAlert(WriteFlow::unknownOutcomeText(), 0));
+    ASSERT_TRUE(waitUntil([&] { return requestsIdle() && !list->kit()->isLoading(); }));
+    ASSERT_EQ(indexOf(list, watch), 0) << "kept while its outcome is unknown";
+
+    // The first tap opens the watch's header; the late answer lands before the second.
+    passMoment();
+    TerminalSectionHeaderView* first = header();
+    QWindow* window = testsupport::activeWindowOf(first);
+    const QPoint at = first->mapTo(first->window(), first->rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(list->signSection(), 0);
+    // The next click follows at once: the platform makes it a double click.
+    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+    held.release();
+    ASSERT_TRUE(waitUntil(
+        [&] { return indexOf(list, watch) < 0 && requestsIdle() && !list->kit()->isLoading(); }));
+    ASSERT_EQ(indexOf(list, movedUp), 0);
+    ASSERT_EQ(list->signSection(), -1) << "the removal folds the open section";
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    testsupport::processEventsFor(100);
+    EXPECT_EQ(list->signSection(), -1) << "the terminal that moved up did not open";
+    shoot("terminal-list-after-late-delete");
+
+    passMoment();
+    testsupport::tap(header());
+    EXPECT_EQ(list->signSection(), 0) << "a tap once the list has stood still";
 }
 
 TEST_F(TerminalListTest, ATeacherSeesTheChosenClassAndItsOwnActions)

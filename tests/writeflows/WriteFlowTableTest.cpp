@@ -444,7 +444,13 @@ protected:
         writeflowtable::settle();
         testsupport::tap(tabs->customTabBar()->buttons().at(index));
         auto* page = settingsPage<Page>();
-        waitUntil([page] { return page->form()->isLoaded(); });
+        // While a walk holds a write to the page on purpose, the page's answered load waits to
+        // be asked again once that write has ended: the page is as ready as it gets.
+        waitUntil([page] {
+            return page->form()->isLoaded() ||
+                   (writeflowtable::heldOnPurpose() && page->form()->isLoading() &&
+                    writeflowtable::requestsIdle());
+        });
         return tabs;
     }
 
@@ -951,6 +957,19 @@ protected:
             }
         }
         return all;
+    }
+
+    // The rows whose screen's storyboard is one of storyboards, or with in false, none of them.
+    static std::vector<Row> inStoryboards(std::vector<Row> rows, const QStringList& storyboards,
+                                          bool in = true)
+    {
+        std::vector<Row> kept;
+        for (Row& row : rows) {
+            if (storyboards.contains(row.scene.section(QLatin1Char('/'), 0, 0)) == in) {
+                kept.push_back(std::move(row));
+            }
+        }
+        return kept;
     }
 
     // The parent's right to the terminal settings of the seed's card.
@@ -2557,9 +2576,23 @@ TEST_F(WriteFlowTableTest, GrowthWritesCountEachPressOnce)
     writeflowtable::walk(stage(), growthRows());
 }
 
-TEST_F(WriteFlowTableTest, TerminalWritesCountEachPressOnce)
+// The terminal's rows are walked in three cases, by the storyboard of their screens, so that each
+// ends well within the time a case may take: the terminal list, the children and the older card
+// pages; the settings tabs; the phone lists, the partners and any other.
+TEST_F(WriteFlowTableTest, TerminalListAndChildWritesCountEachPressOnce)
 {
-    writeflowtable::walk(stage(), terminalRows());
+    writeflowtable::walk(stage(), inStoryboards(terminalRows(), {"Setting"}));
+}
+
+TEST_F(WriteFlowTableTest, TerminalSettingsWritesCountEachPressOnce)
+{
+    writeflowtable::walk(stage(), inStoryboards(terminalRows(), {"LocationSetting"}));
+}
+
+TEST_F(WriteFlowTableTest, TerminalPhoneListWritesCountEachPressOnce)
+{
+    writeflowtable::walk(stage(),
+                         inStoryboards(terminalRows(), {"Setting", "LocationSetting"}, false));
 }
 
 TEST_F(WriteFlowTableTest, LocationWritesCountEachPressOnce)
