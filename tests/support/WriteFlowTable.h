@@ -190,11 +190,13 @@ public:
         QMutexLocker lock(&m_state->mutex);
         return m_state->contexts.value(i);
     }
-    // The contexts of the n requests the service finished last: what it ends up holding.
-    QList<QVariantMap> lastCompleted(int n) const
+    // The contexts the service finished after it finished one with this context (none while
+    // that one has not finished).
+    QList<QVariantMap> completedAfter(const QVariantMap& context) const
     {
         QMutexLocker lock(&m_state->mutex);
-        return m_state->completed.mid(std::max<qsizetype>(0, m_state->completed.size() - n));
+        const qsizetype at = m_state->completed.indexOf(context);
+        return at < 0 ? QList<QVariantMap>() : m_state->completed.mid(at + 1);
     }
     // How many earlier requests had been answered when request i arrived.
     int answeredBefore(int i) const
@@ -231,10 +233,20 @@ public:
         const auto own = m_own;
         server.setHandler(command, command2, [state, own](const QVariantMap& request) {
             if (state->count.fetch_add(1) == 0) {
+                {
+                    QMutexLocker lock(&state->mutex);
+                    state->held = request.value(QStringLiteral("context")).toMap();
+                }
                 testsupport::holdUntil(state->release, 60000);
             }
             return own(request);
         });
+    }
+    // The context of the request held.
+    QVariantMap heldContext() const
+    {
+        QMutexLocker lock(&m_state->mutex);
+        return m_state->held;
     }
     ~HeldFirst()
     {
@@ -252,6 +264,8 @@ private:
     struct State {
         std::atomic<bool> release{false};
         std::atomic<int> count{0};
+        QMutex mutex;
+        QVariantMap held;
     };
     sandbox::SandboxServer& m_server;
     int m_command;
@@ -890,10 +904,12 @@ private:
         held.release();
         // The held save lands after the newer one; once it can no longer land, the newer goes
         // again.
+        // The newest save is written again after the held one landed: of a save made of
+        // several requests, the held one may be of another part than the change.
         const auto endsWithChange = [&] {
-            const QList<QVariantMap> last = turns.lastCompleted(m_row.requestsPerPress);
+            const QList<QVariantMap> after = turns.completedAfter(held.heldContext());
             return m_row.carriesChange &&
-                   std::any_of(last.cbegin(), last.cend(), m_row.carriesChange);
+                   std::any_of(after.cbegin(), after.cend(), m_row.carriesChange);
         };
         testsupport::waitUntil(endsWithChange, 12000);
         // What the service ends holding is read once the last run's write could no longer land
