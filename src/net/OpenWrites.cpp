@@ -249,13 +249,12 @@ void OpenWrites::armBound()
                           return;
                       }
                       m_armedFor = 0;
-                      endPassed();
+                      endPassed(QDateTime::currentMSecsSinceEpoch());
                   });
 }
 
-void OpenWrites::endPassed()
+void OpenWrites::endPassed(qint64 now)
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QList<std::shared_ptr<OpenExchange>> passed;
     QList<RememberedWrites::Entry> forgotten;
     for (const QList<LastRunEntry>& entries : std::as_const(m_lastRun)) {

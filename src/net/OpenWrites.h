@@ -18,6 +18,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <memory>
 
 class OpenWrites
@@ -52,6 +53,8 @@ public:
     // write listed after it.
     quint64 lastListedUnder(const QString& subject) const;
     quint64 listedCount() const { return m_listed; }
+    // Ends the last run's writes still open as though their bound had passed now.
+    void endLastRunForTesting() { endPassed(std::numeric_limits<qint64>::max()); }
 
 private:
     struct Entry {
@@ -70,7 +73,8 @@ private:
     // Ends, at the next bound, every write of the last run whose bound has passed, forgetting
     // them in one write of the profile.
     void armBound();
-    void endPassed();
+    // Ends the last run's writes whose bound is at or before now.
+    void endPassed(qint64 now);
     void lastRunEnded(const QString& subject);
 
     QHash<QString, QList<Entry>> m_entries;

@@ -259,7 +259,7 @@ TEST_F(FenceEditorTest, ANewFenceSavedAgainAfterARestartIsMadeOnce)
     ASSERT_TRUE(waitUntil([&] { return editor && editor->saveFlow()->isWaitingForEarlierWrite(); }))
         << "looked for, and waits while the first may still land";
     EXPECT_FALSE(contextsOf(7, 29).isEmpty()) << "the fences were asked at once";
-    EXPECT_TRUE(tellsLastRunLookUp()) << "saying why";
+    EXPECT_TRUE(waitUntil([&] { return tellsLastRunLookUp(); })) << "saying why";
     EXPECT_TRUE(testsupport::found(editor->backBtnItem(), "the back button")->isEnabled());
     testsupport::processEventsFor(300);
     EXPECT_TRUE(contextsOf(7, 30).isEmpty()) << "nothing more goes meanwhile";

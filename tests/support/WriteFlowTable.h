@@ -238,6 +238,9 @@ public:
                     state->held = request.value(QStringLiteral("context")).toMap();
                 }
                 testsupport::holdUntil(state->release, 60000);
+                QVariantMap reply = own(request);
+                state->landed.store(true);
+                return reply;
             }
             return own(request);
         });
@@ -259,10 +262,13 @@ public:
     bool arrived() const { return m_state->count.load() > 0; }
     int count() const { return m_state->count.load(); }
     void release() { m_state->release.store(true); }
+    // The service has taken the request held.
+    bool landed() const { return m_state->landed.load(); }
 
 private:
     struct State {
         std::atomic<bool> release{false};
+        std::atomic<bool> landed{false};
         std::atomic<int> count{0};
         QMutex mutex;
         QVariantMap held;
@@ -890,11 +896,10 @@ private:
             << "the save reached the service and its answer was lost";
         tapAlertsAway();
         ASSERT_NO_FATAL_FAILURE(leave(screen));
-        // Quit with the save held; the service takes it only after the page saved again.
-        constexpr int kBoundMs = 4000;
-        restartProgram(kBoundMs);
-        QElapsedTimer sinceRestart;
-        sinceRestart.start();
+        // Quit with the save held; the service takes it only after the page saved again, and
+        // before its bound (which the test ends once it has: a busy machine may take longer
+        // than any bound short enough to wait for).
+        restartProgram(RememberedWrites::boundMs());
         QPointer<ViewController> again = openAgain();
         ASSERT_TRUE(again) << "the page shows the service's data at once after a restart";
         changeForm();
@@ -902,24 +907,23 @@ private:
         EXPECT_TRUE(testsupport::waitUntil([&] { return held.count() >= 2; }, 3000))
             << "the save goes at once, not after the last run's write";
         held.release();
-        // The held save lands after the newer one; once it can no longer land, the newer goes
-        // again.
-        // The newest save is written again after the held one landed: of a save made of
-        // several requests, the held one may be of another part than the change.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return held.landed(); }))
+            << "the held save landed";
+        Client::shareInstance().openWrites().endLastRunForTesting();
+        // The held save landed after the newer one; now that it can no longer land, the newer
+        // goes again. Of a save made of several requests, the held one may be of another part
+        // than the change.
         const auto endsWithChange = [&] {
             const QList<QVariantMap> after = turns.completedAfter(held.heldContext());
             return m_row.carriesChange &&
                    std::any_of(after.cbegin(), after.cend(), m_row.carriesChange);
         };
-        testsupport::waitUntil(endsWithChange, 12000);
-        // What the service ends holding is read once the last run's write could no longer land
-        // and what went then was answered.
-        testsupport::waitUntil([&] { return sinceRestart.elapsed() > kBoundMs + 500; });
+        if (m_row.carriesChange) {
+            EXPECT_TRUE(testsupport::waitUntil(endsWithChange, 12000))
+                << "the service ends with the newest save";
+        }
         settle();
         testsupport::processEventsFor(300);
-        if (m_row.carriesChange) {
-            EXPECT_TRUE(endsWithChange()) << "the service ends with the newest save";
-        }
         EXPECT_FALSE(messagesShown().contains(WriteFlow::unknownOutcomeText()))
             << "the newer save was answered";
     }

@@ -258,7 +258,7 @@ TEST_F(CaredChildrenTest, AnAddOrABindingPressedAgainAfterARestartIsMadeOnce)
         ASSERT_TRUE(waitUntil([&] {
             return screen && row.flow(screen)->isWaitingForEarlierWrite();
         })) << "looked for, and waits while the first may still land";
-        EXPECT_TRUE(tellsLastRunLookUp()) << "saying why";
+        EXPECT_TRUE(waitUntil([&] { return tellsLastRunLookUp(); })) << "saying why";
         auto* base = qobject_cast<BaseScreen*>(screen.data());
         EXPECT_TRUE(!base || !base->backBtnItem() || base->backBtnItem()->isEnabled());
         testsupport::processEventsFor(300);

@@ -1017,7 +1017,7 @@ TEST_F(PeriodSettingsTest, AnEntryAddedAgainAfterARestartIsMadeOnce)
         again->pressRight();
         ASSERT_TRUE(waitUntil([&] { return again && row.flow(again)->isWaitingForEarlierWrite(); }))
             << "looked for, and waits while the first may still land";
-        EXPECT_TRUE(tellsLastRunLookUp()) << "saying why";
+        EXPECT_TRUE(waitUntil([&] { return tellsLastRunLookUp(); })) << "saying why";
         EXPECT_TRUE(testsupport::found(again->backBtnItem(), "the back button")->isEnabled());
         testsupport::processEventsFor(300);
         EXPECT_TRUE(contextsOf(7, row.write).isEmpty()) << "nothing more goes meanwhile";
