@@ -8,7 +8,7 @@
 OpenWrites::OpenWrites() = default;
 
 void OpenWrites::add(const QString& subject, const QList<std::shared_ptr<OpenExchange>>& exchanges,
-                     bool removes, const QString& recordPrint)
+                     bool removes, const QString& recordPrint, const QString& recordBefore)
 {
     if (subject.isEmpty()) {
         return;
@@ -37,7 +37,7 @@ void OpenWrites::add(const QString& subject, const QList<std::shared_ptr<OpenExc
     if (std::none_of(exchanges.cbegin(), exchanges.cend(), sent)) {
         return;
     }
-    const RememberedWrites::Entry remembered = m_remembered.note(subject, recordPrint);
+    const RememberedWrites::Entry remembered = m_remembered.note(subject, recordPrint, recordBefore);
     auto left = std::make_shared<int>(0);
     const std::weak_ptr<int> alive = m_alive;
     for (const std::shared_ptr<OpenExchange>& exchange : exchanges) {
@@ -140,7 +140,8 @@ bool OpenWrites::settleLastRun(const QString& subject, const QString& recordPrin
     const QList<LastRunEntry> entries = m_lastRun.value(subject);
     bool settled = false;
     for (const LastRunEntry& entry : entries) {
-        if (entry.exchange->isOpen() && entry.remembered.print == recordPrint) {
+        if (entry.exchange->isOpen() && entry.remembered.print == recordPrint &&
+            entry.remembered.before != recordPrint) {
             entry.exchange->endHere(true);
             settled = true;
         }

@@ -27,9 +27,10 @@ public:
     OpenWrites();
 
     // Lists the exchanges of a write to subject (ignored when empty) until each ends; removes:
-    // the write deletes it. Remembered over a restart with recordPrint, what it sends (hashed).
+    // the write deletes it. Remembered over a restart with recordPrint, what it sends, and
+    // recordBefore, what the form showed before (hashed alike).
     void add(const QString& subject, const QList<std::shared_ptr<OpenExchange>>& exchanges,
-             bool removes, const QString& recordPrint = {});
+             bool removes, const QString& recordPrint = {}, const QString& recordBefore = {});
     // The open exchanges of this run's writes to subject.
     QList<std::shared_ptr<OpenExchange>> open(const QString& subject);
     // The same for the writes to subject and to every thing under it ("activity:5" holds
@@ -42,7 +43,8 @@ public:
     // The writes of the last run to subject whose answer may still come.
     QList<std::shared_ptr<OpenExchange>> lastRunTo(const QString& subject);
     // What the service shows of subject is what a write of the last run sent (recordPrint): it
-    // landed, and ends so. True when one did.
+    // landed, and ends so; unless it sent what the service showed before it, which a read cannot
+    // tell from its not having landed. True when one did.
     bool settleLastRun(const QString& subject, const QString& recordPrint);
     // A change to subject went while a write of the last run to it may still land after it:
     // once every such write has ended, send runs (the latest given per subject), so that the

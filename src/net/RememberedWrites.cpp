@@ -15,6 +15,7 @@ const QString kSubject = QStringLiteral("subject");
 const QString kSent = QStringLiteral("sent");
 const QString kUntil = QStringLiteral("until");
 const QString kPrint = QStringLiteral("print");
+const QString kBefore = QStringLiteral("before");
 
 bool sameEntry(const RememberedWrites::Entry& a, const RememberedWrites::Entry& b)
 {
@@ -27,10 +28,11 @@ qint64 RememberedWrites::boundMs()
     return qint64(gateframes::kDefaultReplyTimeoutMs) + LateReplyListener::kDefaultKeepMs;
 }
 
-RememberedWrites::Entry RememberedWrites::note(const QString& subject, const QString& print)
+RememberedWrites::Entry RememberedWrites::note(const QString& subject, const QString& print,
+                                               const QString& before)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    Entry entry{subject, now, now + boundMs(), print};
+    Entry entry{subject, now, now + boundMs(), print, before};
     QList<Entry> entries = read();
     entries.append(entry);
     if (entries.size() > kMaxEntries) {
@@ -97,7 +99,8 @@ QList<RememberedWrites::Entry> RememberedWrites::read() const
             // Written before the send time was kept: the bound tells it.
             sent = until - boundMs();
         }
-        entries.append({subject, sent, until, map.value(kPrint).toString()});
+        entries.append({subject, sent, until, map.value(kPrint).toString(),
+                        map.value(kBefore).toString()});
     }
     return entries;
 }
@@ -113,6 +116,9 @@ void RememberedWrites::write(const QList<Entry>& entries)
             QVariantMap map{{kSubject, entry.subject}, {kSent, entry.sent}, {kUntil, entry.until}};
             if (!entry.print.isEmpty()) {
                 map.insert(kPrint, entry.print);
+            }
+            if (!entry.before.isEmpty()) {
+                map.insert(kBefore, entry.before);
             }
             stored.append(map);
         }

@@ -19,6 +19,10 @@ public:
         qint64 until = 0; // ms since the epoch
         // What the write sent (WriteFlow's print, hashed); empty where not told.
         QString print;
+        // The same print of what the form showed from the service before the press; empty
+        // where not known. A write that sent what was there already cannot be told landed by a
+        // read.
+        QString before;
     };
 
     // How long after it was sent a write's answer may still come: the reply wait and the time
@@ -28,7 +32,7 @@ public:
     static constexpr int kMaxEntries = 200;
 
     // Notes an open write to subject, sent now; answers the entry, to forget it by.
-    Entry note(const QString& subject, const QString& print = {});
+    Entry note(const QString& subject, const QString& print = {}, const QString& before = {});
     void forget(const Entry& entry);
     // Forgets several at once, in one write of the profile.
     void forget(const QList<Entry>& entries);

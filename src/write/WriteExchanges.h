@@ -31,6 +31,8 @@ public:
         // What it sends, as remembered over a restart (WriteFlow's record print, hashed): a read
         // that shows it after a restart tells it landed.
         QString recordPrint = {};
+        // The same of what the form showed from the service before the press.
+        QString recordBefore = {};
     };
     // Runs sendNow, whose requests are the write's, and follows them.
     static WriteExchanges send(const std::function<void()>& sendNow, Options options);

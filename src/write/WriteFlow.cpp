@@ -1046,7 +1046,7 @@ void WriteFlow::send(const UploadedPictures& pictures)
     // The flow tells a lost answer in its own words (finish), and hears the late answer that
     // may follow.
     const WriteExchanges::Options options{true, true, m_press.listedAs(), m_removes,
-                                          hashOf(m_press.print.record)};
+                                          hashOf(m_press.print.record), m_loadedPrint};
     // A write of the last run to the same thing may land after this one: what this one sends is
     // watched, to go once more after it.
     std::optional<RequestCapture> watch;
@@ -1118,11 +1118,12 @@ void WriteFlow::sendAgainAfterLastRun(QList<RequestCapture::Request> again)
     const QString subject = m_press.subject;
     const QString print = m_press.print.requests;
     const QString recordPrint = hashOf(m_press.print.record);
+    const QString before = m_loadedPrint;
     Client::shareInstance().openWrites().sendAgainAfterLastRun(
-        subject, [subject, print, recordPrint, again]() {
+        subject, [subject, print, recordPrint, before, again]() {
             const WriteExchanges sent =
                 WriteExchanges::send([&] { RequestCapture::send(again, true); },
-                                     {true, false, subject, false, recordPrint}, print);
+                                     {true, false, subject, false, recordPrint, before}, print);
             sent.whenEnded(nullptr, [] { UnsettledWrites::ended(); });
         });
 }
@@ -1136,11 +1137,13 @@ QDateTime WriteFlow::lookUpSince() const
 void WriteFlow::settleLastRun()
 {
     const QString subject = subjectNow();
-    if (subject.isEmpty() || Client::shareInstance().openWrites().lastRunTo(subject).isEmpty()) {
+    if (subject.isEmpty()) {
         return;
     }
-    const Print now = printOf(dryRunOf(m_write));
-    Client::shareInstance().openWrites().settleLastRun(subject, hashOf(now.record));
+    m_loadedPrint = hashOf(printOf(dryRunOf(m_write)).record);
+    if (!Client::shareInstance().openWrites().lastRunTo(subject).isEmpty()) {
+        Client::shareInstance().openWrites().settleLastRun(subject, m_loadedPrint);
+    }
 }
 
 void WriteFlow::withdrawPlaceholder(Press& press)

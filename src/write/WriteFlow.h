@@ -175,7 +175,9 @@ public:
     // dated by its own clock is no older; the moment of this press tells nothing.
     QDateTime lookUpSince() const;
     // The form now shows what the service holds of what it writes (just read): a write of the
-    // last run that sent just that has landed, and holds nothing back any more.
+    // last run that sent just that has landed, and holds nothing back any more. What it shows is
+    // kept with the next press, over a restart too: a press that sent just that would read alike
+    // had it never landed.
     void settleLastRun();
 
     // The question a record-making write of unknown outcome asks before it goes again, where
@@ -377,6 +379,8 @@ private:
     quint64 m_lookUpWait = 0;
     quint64 m_onItsWayWait = 0;
     QDateTime m_sentAt;
+    // The record print (hashed) of what the form last read from the service; empty if none.
+    QString m_loadedPrint;
     // The last write sent: its exchange may stay open past its answer.
     WriteExchanges m_lastWrite;
     bool m_waitingForEarlier = false;

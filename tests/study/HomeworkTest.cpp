@@ -693,7 +693,10 @@ TEST_F(HomeworkTest, AHomeworkForEveryClassPressedBeforeTheClassesLoadWaitsForTh
         EXPECT_EQ(count(5, 5), 0) << "nothing goes before the classes are known";
         EXPECT_GT(ProgressOverlay::visibleCount(), 0) << "the press waits under the sign";
         classes.release();
-        ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != opened.screen; }));
+        ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != opened.screen; }))
+            << "classes asked " << classes.count() << ", homework sent " << count(5, 5)
+            << ", alerts: " << testsupport::alertTexts().join(" | ").toStdString()
+            << ", text: " << (textBox ? textBox->property("plainText").toString().toStdString() : "");
         waitForRequests();
         EXPECT_EQ(count(5, 5), 1);
         EXPECT_EQ(lastContext(5, 5).value("class_ids").toString(), "101,201");

@@ -198,6 +198,12 @@ public:
         const qsizetype at = m_state->completed.indexOf(context);
         return at < 0 ? QList<QVariantMap>() : m_state->completed.mid(at + 1);
     }
+    // The contexts the service finished, in order.
+    QList<QVariantMap> completed() const
+    {
+        QMutexLocker lock(&m_state->mutex);
+        return m_state->completed;
+    }
     // How many earlier requests had been answered when request i arrived.
     int answeredBefore(int i) const
     {
@@ -894,6 +900,10 @@ private:
             },
             20000))
             << "the save reached the service and its answer was lost";
+        // Of a save made of several requests, the one held may write another part than the
+        // change: its landing late then undoes nothing.
+        const bool heldCarriesChange =
+            m_row.carriesChange && m_row.carriesChange(held.heldContext());
         tapAlertsAway();
         ASSERT_NO_FATAL_FAILURE(leave(screen));
         // Quit with the save held; the service takes it only after the page saved again, and
@@ -911,10 +921,11 @@ private:
             << "the held save landed";
         Client::shareInstance().openWrites().endLastRunForTesting();
         // The held save landed after the newer one; now that it can no longer land, the newer
-        // goes again. Of a save made of several requests, the held one may be of another part
-        // than the change.
+        // goes again where the held one wrote the part changed.
         const auto endsWithChange = [&] {
-            const QList<QVariantMap> after = turns.completedAfter(held.heldContext());
+            const QList<QVariantMap> after = heldCarriesChange
+                                                 ? turns.completedAfter(held.heldContext())
+                                                 : turns.completed();
             return m_row.carriesChange &&
                    std::any_of(after.cbegin(), after.cend(), m_row.carriesChange);
         };

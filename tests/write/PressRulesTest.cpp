@@ -401,17 +401,21 @@ TEST_F(PressRulesTest, AfterARestartAChangeGoesAtOnceAndTheNewestIsKept)
     struct Case {
         const char* name;
         bool readShowsLastRun;
+        // The last run's form had read "old" and saved it unchanged: a read showing "old" after
+        // the restart cannot tell that save landed.
+        bool lastRunSavedWhatItRead;
         QStringList saved;
     } cases[] = {
-        {"the last run's write lands after the change", false, {"new", "old", "new"}},
-        {"a read showed the last run's write landed", true, {"old", "new"}},
+        {"the last run's write lands after the change", false, false, {"new", "old", "new"}},
+        {"a read showed the last run's write landed", true, false, {"old", "new"}},
+        {"the last run saved what it had read", true, true, {"new", "old", "new"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         {
             QMutexLocker lock(&store->mutex);
             store->saves.clear();
-            store->value.clear();
+            store->value = c.lastRunSavedWhatItRead ? QStringLiteral("old") : QString();
         }
         const QString subject = WriteSubject::of("restart", c.name);
         // The service holds the last run's save until the test lets it land.
@@ -424,6 +428,12 @@ TEST_F(PressRulesTest, AfterARestartAChangeGoesAtOnceAndTheNewestIsKept)
             return own(request);
         });
         auto last = std::make_unique<Form>(subject);
+        if (c.lastRunSavedWhatItRead) {
+            last->flow->load([&last](std::function<void(bool)> loaded) {
+                last->value = QStringLiteral("old");
+                loaded(true);
+            });
+        }
         last->value = QStringLiteral("old");
         shortReplyWait(true);
         ASSERT_TRUE(last->flow->submit());
@@ -434,14 +444,17 @@ TEST_F(PressRulesTest, AfterARestartAChangeGoesAtOnceAndTheNewestIsKept)
 
         Form now(subject);
         if (c.readShowsLastRun) {
-            land->store(true);
+            if (!c.lastRunSavedWhatItRead) {
+                land->store(true);
+            }
             ASSERT_TRUE(waitUntil([&] { return stored() == "old"; }));
-            // The form loads what the service holds: the last run's save.
+            // The form loads what the service holds: the last run's save, or what it had read.
             now.flow->load([&now](std::function<void(bool)> loaded) {
                 now.value = QStringLiteral("old");
                 loaded(true);
             });
-            EXPECT_TRUE(WriteExchanges::lastRunTo(subject).isEmpty()) << "settled by the read";
+            EXPECT_EQ(WriteExchanges::lastRunTo(subject).isEmpty(), !c.lastRunSavedWhatItRead)
+                << "settled by the read only where it tells";
         }
         now.value = QStringLiteral("new");
         ASSERT_TRUE(now.flow->submit());
