@@ -37,7 +37,8 @@ void OpenWrites::add(const QString& subject, const QList<std::shared_ptr<OpenExc
     if (std::none_of(exchanges.cbegin(), exchanges.cend(), sent)) {
         return;
     }
-    const RememberedWrites::Entry remembered = m_remembered.note(subject, recordPrint, recordBefore);
+    const RememberedWrites::Entry remembered =
+        m_remembered.note(subject, recordPrint, recordBefore);
     auto left = std::make_shared<int>(0);
     const std::weak_ptr<int> alive = m_alive;
     for (const std::shared_ptr<OpenExchange>& exchange : exchanges) {

@@ -99,8 +99,8 @@ QList<RememberedWrites::Entry> RememberedWrites::read() const
             // Written before the send time was kept: the bound tells it.
             sent = until - boundMs();
         }
-        entries.append({subject, sent, until, map.value(kPrint).toString(),
-                        map.value(kBefore).toString()});
+        entries.append(
+            {subject, sent, until, map.value(kPrint).toString(), map.value(kBefore).toString()});
     }
     return entries;
 }

@@ -1045,8 +1045,8 @@ void WriteFlow::send(const UploadedPictures& pictures)
     }
     // The flow tells a lost answer in its own words (finish), and hears the late answer that
     // may follow.
-    const WriteExchanges::Options options{true, true, m_press.listedAs(), m_removes,
-                                          hashOf(m_press.print.record), m_loadedPrint};
+    const WriteExchanges::Options options{
+        true, true, m_press.listedAs(), m_removes, hashOf(m_press.print.record), m_loadedPrint};
     // A write of the last run to the same thing may land after this one: what this one sends is
     // watched, to go once more after it.
     std::optional<RequestCapture> watch;

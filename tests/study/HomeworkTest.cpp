@@ -695,8 +695,8 @@ TEST_F(HomeworkTest, AHomeworkForEveryClassPressedBeforeTheClassesLoadWaitsForTh
         classes.release();
         ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != opened.screen; }))
             << "classes asked " << classes.count() << ", homework sent " << count(5, 5)
-            << ", alerts: " << testsupport::alertTexts().join(" | ").toStdString()
-            << ", text: " << (textBox ? textBox->property("plainText").toString().toStdString() : "");
+            << ", alerts: " << testsupport::alertTexts().join(" | ").toStdString() << ", text: "
+            << (textBox ? textBox->property("plainText").toString().toStdString() : "");
         waitForRequests();
         EXPECT_EQ(count(5, 5), 1);
         EXPECT_EQ(lastContext(5, 5).value("class_ids").toString(), "101,201");

@@ -923,9 +923,8 @@ private:
         // The held save landed after the newer one; now that it can no longer land, the newer
         // goes again where the held one wrote the part changed.
         const auto endsWithChange = [&] {
-            const QList<QVariantMap> after = heldCarriesChange
-                                                 ? turns.completedAfter(held.heldContext())
-                                                 : turns.completed();
+            const QList<QVariantMap> after =
+                heldCarriesChange ? turns.completedAfter(held.heldContext()) : turns.completed();
             return m_row.carriesChange &&
                    std::any_of(after.cbegin(), after.cend(), m_row.carriesChange);
         };

@@ -376,9 +376,8 @@ TEST_F(PressRulesTest, TheSameNewRecordPressedElsewhereWaitsForTheFirstAndIsNotM
         ASSERT_TRUE(waitUntil([&] { return again->flow->isWaitingForEarlierWrite(); }))
             << "looked up at once, and waits, saying why, while the first may still land";
         // The sign is started on the main queue, after the press.
-        EXPECT_TRUE(waitUntil([&] {
-            return presenter->indicatorTitles().contains(WriteFlow::lastRunLookUpText());
-        }));
+        EXPECT_TRUE(waitUntil(
+            [&] { return presenter->indicatorTitles().contains(WriteFlow::lastRunLookUpText()); }));
         EXPECT_GE(again->flow->lookUpSince(), beforeFirst);
         EXPECT_LE(again->flow->lookUpSince(), afterFirst) << "looked up from the first press on";
         processEventsFor(500);
