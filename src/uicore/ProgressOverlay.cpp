@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
@@ -58,11 +59,11 @@ ProgressOverlay::ProgressOverlay(QWidget* window, ViewController* screen, const 
     m_spinner->setRange(0, 0); // no end: an indeterminate spinner
     m_spinner->setTextVisible(false);
     m_spinner->setFixedSize(96, 6);
-    m_label = new QLabel(wait.text, bezel);
+    m_label = new QLabel(bezel);
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setMaximumWidth(220);
     // A wait that says why it waits may need more than a line.
     m_label->setWordWrap(true);
+    showText(wait.text);
 
     auto* bezelLayout = new QVBoxLayout(bezel);
     bezelLayout->setContentsMargins(20, 20, 20, 16);
@@ -221,10 +222,26 @@ QList<ProgressOverlay::WaitId> ProgressOverlay::waits() const
     return ids;
 }
 
+void ProgressOverlay::showText(const QString& text)
+{
+    constexpr int kMaxWidth = 220;
+    m_label->setText(text);
+    if (text.isEmpty()) {
+        m_label->setMinimumSize(0, 0);
+        m_label->setMaximumSize(kMaxWidth, QWIDGETSIZE_MAX);
+        return;
+    }
+    // A label that breaks its lines gets no height for them in a centring layout: it is given
+    // the width its text needs, at most kMaxWidth, and the height its lines take at that width.
+    m_label->ensurePolished();
+    const int width = std::min(kMaxWidth, m_label->fontMetrics().horizontalAdvance(text) + 2);
+    m_label->setFixedSize(width, m_label->heightForWidth(width));
+}
+
 void ProgressOverlay::addWait(const Wait& wait)
 {
     m_waits.append(wait);
-    m_label->setText(wait.text);
+    showText(wait.text);
 }
 
 bool ProgressOverlay::removeWait(WaitId wait)
@@ -234,7 +251,7 @@ bool ProgressOverlay::removeWait(WaitId wait)
         return false;
     }
     if (!m_waits.isEmpty()) {
-        m_label->setText(m_waits.last().text); // the newest wait still running speaks
+        showText(m_waits.last().text); // the newest wait still running speaks
     }
     return true;
 }

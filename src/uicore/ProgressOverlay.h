@@ -75,6 +75,8 @@ private:
     bool removeWait(WaitId wait);
     // Under the lowest alert of the window, when one is up: above everything else.
     void stackUnderAlerts();
+    // Shows text under the spinner, sized to its lines.
+    void showText(const QString& text);
     void goAtOnce();
     // The screen on top of the window: down its root's navigation stacks and presentations.
     static ViewController* screenShownIn(QWidget* window);

@@ -140,6 +140,12 @@ WriteFlow& WriteFlow::formState(std::function<QString()> state)
     return *this;
 }
 
+WriteFlow& WriteFlow::recordFrom(std::function<QString()> record)
+{
+    m_recordFrom = std::move(record);
+    return *this;
+}
+
 WriteFlow& WriteFlow::pictures(std::function<QList<QImage>()> pictures)
 {
     m_pictures = std::move(pictures);
@@ -392,7 +398,7 @@ WriteFlow::Print WriteFlow::printOf(const DryRunResult& run) const
         }
         requests << pictures;
         print.requests = requests.join(QLatin1Char('\n'));
-        QStringList record = run.requests;
+        QStringList record = m_recordFrom ? QStringList{m_recordFrom()} : run.requests;
         if (m_formState) {
             record << m_formState();
         }

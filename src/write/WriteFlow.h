@@ -88,6 +88,10 @@ public:
     // late answer closes the form only while this and the texts are as they were at the send,
     // and stands for a press that waited for it only then (else the look-up decides).
     WriteFlow& formState(std::function<QString()> state);
+    // What the write leaves the service holding, where its requests also carry what the
+    // service makes anew at each write (the ids of a list's entries): a read showing the same
+    // tells it landed. Without it, the requests themselves.
+    WriteFlow& recordFrom(std::function<QString()> record);
     // The pictures to upload before the write.
     WriteFlow& pictures(std::function<QList<QImage>()> pictures);
     WriteFlow& write(Write write);
@@ -341,6 +345,7 @@ private:
     bool m_refuseDemo = false;
     std::vector<SensitiveText> m_texts;
     std::function<QString()> m_formState;
+    std::function<QString()> m_recordFrom;
     std::function<QList<QImage>()> m_pictures;
     Write m_write;
     std::function<void()> m_onSending;

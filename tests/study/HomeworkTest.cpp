@@ -678,6 +678,10 @@ TEST_F(HomeworkTest, AHomeworkForEveryClassPressedBeforeTheClassesLoadWaitsForTh
         })) << "the load has failed";
         shortWait.reset();
         server.setHandler(7, 2, load);
+        // A notice the last round's writes still had on its way would take the typed keys, as
+        // it would a user's: it has come and gone before the typing starts.
+        testsupport::processEventsFor(300);
+        ASSERT_TRUE(waitUntil(requestsIdle));
         AlertPresenter::shareInstance().removeAllObject();
         testsupport::HeldReply classes(server, 7, 2);
         const QString text = QStringLiteral("全年级等班级的作业%1").arg(compose ? 1 : 0);

@@ -952,8 +952,8 @@ TEST_F(PhoneSettingsTest, AfterARestartWithASaveHeldTheListsShowAtOnceAndTheNewe
         int read;
         QString imei;
         QString subject;
-        // Its read can show that a save landed: the lists come back with the service's new row
-        // ids, which no save sent, so a list saved after a restart goes once more regardless.
+        // Its read shows that a save landed (the lists come back with new row ids, which tell
+        // nothing of it).
         bool readTellsLanded;
         std::function<SettingsPage*()> open;
         std::function<QLineEdit*(SettingsPage*)> field;
@@ -961,7 +961,7 @@ TEST_F(PhoneSettingsTest, AfterARestartWithASaveHeldTheListsShowAtOnceAndTheNewe
     };
     const Row rows[] = {
         {"the watch's white list", 15, 6, watch, PhoneListEditorScreen::allListsSubject(watch),
-         false, [&] { return static_cast<SettingsPage*>(openList(4, watch)); },
+         true, [&] { return static_cast<SettingsPage*>(openList(4, watch)); },
          [](SettingsPage* page) {
              auto* editor = static_cast<PhoneListEditorScreen*>(page);
              return testsupport::child<QLineEdit*>(editor->tableView()->cellForRow(IndexPath{0, 2}),
@@ -983,7 +983,7 @@ TEST_F(PhoneSettingsTest, AfterARestartWithASaveHeldTheListsShowAtOnceAndTheNewe
          },
          [](SettingsPage* page) { return static_cast<WatchPartnerListScreen*>(page)->saveFlow(); }},
         {"the card's all-lists screen", 14, 5, kCard, PhoneListEditorScreen::allListsSubject(kCard),
-         false,
+         true,
          [this] {
              auto* all = open<StudentCardPhoneListsScreen>(
                  "Main", "PhoneNumberSettingViewController", {{"imei", kCard}});

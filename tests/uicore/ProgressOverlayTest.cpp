@@ -76,6 +76,30 @@ TEST(ProgressOverlay, WaitsOverOneScreenShareOneOverlayThatGoesWithTheLast)
     Application::sharedApplication().setKeyWindow(nullptr);
 }
 
+// A wait that says why it waits in more than a line shows all of its lines.
+TEST(ProgressOverlay, ALongTextShowsWhole)
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(375, 667);
+    window->show();
+    Application::sharedApplication().setKeyWindow(window.get());
+    const QString text = QStringLiteral("正在确认上次退出前的提交是否成功...");
+    const ProgressOverlay::WaitId wait = ProgressOverlay::start(text);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return overlaysOf(window.get()).size() == 1; }));
+    auto* label = testsupport::found(overlaysOf(window.get()).first()->findChild<QLabel*>(),
+                                     QStringLiteral("the wait's text"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->text(), text);
+    EXPECT_GE(label->height(), 2 * label->fontMetrics().lineSpacing()) << "it takes two lines";
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "none cut off";
+    if (const QString dir = qEnvironmentVariable("LUMAPOST_SCREENSHOTS"); !dir.isEmpty()) {
+        testsupport::processEventsFor(300); // faded in
+        window->grab().save(dir + QStringLiteral("/long-wait-text.png"));
+    }
+    ProgressOverlay::stop(wait);
+    Application::sharedApplication().setKeyWindow(nullptr);
+}
+
 // The program's window with a navigation stack of the root and `screens` more screens, each
 // holding many widgets of its own.
 struct StackWindow {

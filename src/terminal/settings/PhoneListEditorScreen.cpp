@@ -207,6 +207,9 @@ void PhoneListEditorScreen::viewDidLoad()
     m_flow->check([this] { return checkDuplicates(); }, WriteFlow::Notice::DismissItself);
     m_flow->check([this] { return checkFormat(); }, WriteFlow::Notice::Alert);
     m_flow->write([this](const UploadedPictures&, WriteBlock done) { send(std::move(done)); });
+    // A read of the list after a restart tells a save of the last run landed: its entries come
+    // back with new ids.
+    m_flow->recordFrom([this] { return PhoneRules::savedRecord(uploadNow()); });
     // The service keeps the list of the save it takes last: a save waits for any still open
     // save of the terminal's lists, from this editor, one opened before or the card's all-lists
     // screen.
@@ -367,11 +370,15 @@ QString PhoneListEditorScreen::allListsSubject(const QString& imei)
     return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("phones"));
 }
 
-void PhoneListEditorScreen::send(WriteBlock done)
+PhoneSettingUploadModel PhoneListEditorScreen::uploadNow() const
 {
-    const Wire wire = wireFor(m_type);
     PhoneSettingUploadModel upload;
     upload.imei = imei();
-    upload.*(wire.field) = PhoneRules::withoutEmpty(m_dataSource);
-    wire.save(this, upload, std::move(done));
+    upload.*(wireFor(m_type).field) = PhoneRules::withoutEmpty(m_dataSource);
+    return upload;
+}
+
+void PhoneListEditorScreen::send(WriteBlock done)
+{
+    wireFor(m_type).save(this, uploadNow(), std::move(done));
 }

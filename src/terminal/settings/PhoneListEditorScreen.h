@@ -58,6 +58,8 @@ protected:
 private:
     void loadList(const SettingsForm::Answer& answer, std::function<void(bool)> done);
     void send(WriteBlock done);
+    // What a save sends now.
+    PhoneSettingUploadModel uploadNow() const;
 
     int m_type = 0;
     QList<PhoneModel> m_dataSource;

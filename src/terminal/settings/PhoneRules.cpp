@@ -1,7 +1,33 @@
 #include "terminal/settings/PhoneRules.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
+#include <QVariantList>
+#include <QVariantMap>
 #include <algorithm>
+
+namespace
+{
+QVariant withoutIds(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QVariantMap) {
+        QVariantMap map = value.toMap();
+        map.remove(QStringLiteral("phoneid"));
+        for (QVariant& child : map) {
+            child = withoutIds(child);
+        }
+        return map;
+    }
+    if (value.typeId() == QMetaType::QVariantList) {
+        QVariantList list = value.toList();
+        for (QVariant& child : list) {
+            child = withoutIds(child);
+        }
+        return list;
+    }
+    return value;
+}
+} // namespace
 
 bool PhoneRules::isEmpty(const PhoneModel& entry)
 {
@@ -65,4 +91,10 @@ bool PhoneRules::sharesNumber(const QList<PhoneModel>& list, const QList<PhoneMo
         }
     }
     return false;
+}
+
+QString PhoneRules::savedRecord(const PhoneSettingUploadModel& upload)
+{
+    return QString::fromUtf8(
+        QJsonDocument::fromVariant(withoutIds(upload.context())).toJson(QJsonDocument::Compact));
 }

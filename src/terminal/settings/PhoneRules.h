@@ -22,4 +22,7 @@ QList<PhoneModel> padded(QList<PhoneModel> list, int rows, const QString& imei);
 QList<PhoneModel> withoutEmpty(const QList<PhoneModel>& list);
 // Whether a number of list is also a number of other; empty entries match nothing.
 bool sharesNumber(const QList<PhoneModel>& list, const QList<PhoneModel>& other);
+// What a save of the lists leaves the service holding, as text: the save's context without the
+// entries' ids, which the service makes anew at each save (a read of the lists compares alike).
+QString savedRecord(const PhoneSettingUploadModel& upload);
 } // namespace PhoneRules

@@ -128,6 +128,9 @@ void StudentCardPhoneListsScreen::viewDidLoad()
     m_flow = form()->makeFlow();
     m_flow->check([this] { return checkSave(); }, WriteFlow::Notice::Alert);
     m_flow->write([this](const UploadedPictures&, WriteBlock done) { send(std::move(done)); });
+    // A read of the lists after a restart tells a save of the last run landed: their entries
+    // come back with new ids.
+    m_flow->recordFrom([this] { return PhoneRules::savedRecord(uploadNow()); });
     // A switch the service gave no state for went out switched on, and stays so for the saves
     // after.
     m_flow->onSending([this] {
