@@ -259,7 +259,13 @@ protected:
     {
         form->chooseRow(row);
         DatePanelView* panel = found(form->datePanel(), QStringLiteral("the time panel"));
-        panel->datePicker()->setDate(when, false);
+        // The wheels turn no seconds: those of the moment the panel opened at stay, as when a
+        // user turns the hour and minute.
+        const QDateTime opened = panel->datePicker()->date();
+        QDateTime turned = when;
+        turned.setTime(QTime(when.time().hour(), when.time().minute(),
+                             opened.isValid() ? opened.time().second() : 0));
+        panel->datePicker()->setDate(turned, false);
         testsupport::tap(panel->confirmBtn());
         waitUntil([form] { return !form->datePanel(); });
     }

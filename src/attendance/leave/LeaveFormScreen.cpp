@@ -257,12 +257,16 @@ void LeaveFormScreen::showDatePanel(int row)
         if (!self || action != 0 || !date.isValid()) {
             return;
         }
-        const QString text = Tools::formatDateToNSStringFromNSDate(date);
+        // The picker turns no seconds: those of the moment it opened at are no part of the
+        // time chosen, nor of what tells this note from another.
+        QDateTime picked = date;
+        picked.setTime(QTime(date.time().hour(), date.time().minute()));
+        const QString text = Tools::formatDateToNSStringFromNSDate(picked);
         if (row == 1) {
-            self->m_beginDate = date;
+            self->m_beginDate = picked;
             self->m_saveBeginTime = text;
         } else {
-            self->m_endDate = date;
+            self->m_endDate = picked;
             self->m_saveEndTime = text;
         }
         self->m_tableView->reloadData();
