@@ -510,6 +510,30 @@ TEST_F(MapLocationTest, MarkersFollowNewPositionsAndImpossiblePositionsAreNeverD
     EXPECT_EQ(map()->region(), region);
 }
 
+// A refresh whose answer is lost (the service silent) leaves the positions shown and the bar
+// that acts on them; the next one that answers moves the markers as before.
+TEST_F(MapLocationTest, ALostRefreshAnswerKeepsTheToolbar)
+{
+    logIn("parent", 1);
+    LocationMapScreen* screen = openMap({{"identityType", 1}});
+    ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 2; }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->toolbarView()->isVisible(); }));
+    const auto original = server.handler(15, 8);
+    server.setHandler(15, 8, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+    shortReplyWait(true);
+    screen->refreshNowForTesting();
+    ASSERT_TRUE(waitUntil([] { return Client::shareInstance().usedOperations().isEmpty(); }, 10000))
+        << "the refresh gave up";
+    shortReplyWait(false);
+    server.setHandler(15, 8, original);
+    AlertPresenter::shareInstance().removeAllObject();
+    EXPECT_TRUE(screen->toolbarView()->isVisible());
+    EXPECT_EQ(positionMarkers().size(), 2);
+    screen->refreshNowForTesting();
+    waitForRequests();
+    EXPECT_TRUE(screen->toolbarView()->isVisible());
+}
+
 TEST_F(MapLocationTest, TheParentsDetailLoadGoesOnPastARefusedTerminal)
 {
     logIn("parent", 1);

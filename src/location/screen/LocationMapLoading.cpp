@@ -165,13 +165,19 @@ void LocationMapScreen::loadMyDefaultTerminalsDetailInfo()
 void LocationMapScreen::refreshHandler(const QList<ChildrenModelPtr>& list, bool failed)
 {
     if (failed) {
-        expandMapView(false);
-        displayToolbar(false);
+        // A refresh that failed leaves the positions shown, and the bar that acts on them.
+        if (m_datas.isEmpty()) {
+            expandMapView(false);
+            displayToolbar(false);
+        }
     } else {
         m_datas = list;
         showAllAnnotations();
         scaleMapWithChildrenLocations();
         setupToolbar();
+        if (!m_datas.isEmpty()) {
+            displayToolbar(true);
+        }
     }
     startTimer();
 }

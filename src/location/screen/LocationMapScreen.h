@@ -56,6 +56,12 @@ public:
     QList<ChildrenModelPtr> datas() const { return m_datas; }
     int locationDataType() const { return m_locationDataType; }
     bool isRefreshArmed() const { return m_refreshTimer.isActive(); }
+    // The refresh the timer runs, run now.
+    void refreshNowForTesting()
+    {
+        m_refreshTimer.stop();
+        loadMyDefaultTerminalsDetailInfo();
+    }
     bool isFirstLoadPending() const { return m_firstLoadTimer.isActive(); }
     // The phone's position: its last fix, and whether the location service has failed.
     MapCoordinate deviceCoordinate() const { return m_deviceCoordinate; }
