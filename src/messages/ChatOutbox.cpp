@@ -1,6 +1,8 @@
 #include "messages/ChatOutbox.h"
 
 #include "messages/MessageFrame.h"
+#include "net/Client.h"
+#include "net/OpenWrites.h"
 #include "net/RememberedWrites.h"
 #include "write/AnswerOnce.h"
 
@@ -80,6 +82,36 @@ void ChatOutbox::releaseIfIdle()
 
 quint64 ChatOutbox::post(MessageFrame frame, Message message, Send send, LookUp lookUp)
 {
+    return add(std::move(frame), std::move(message), std::move(send), std::move(lookUp), false);
+}
+
+quint64 ChatOutbox::showLastRunSend(MessageFrame frame, Message message, Send send, LookUp lookUp)
+{
+    return add(std::move(frame), std::move(message), std::move(send), std::move(lookUp), true);
+}
+
+QStringList ChatOutbox::lastRunTextsNotShown() const
+{
+    QStringList texts;
+    if (m_subject.isEmpty()) {
+        return texts;
+    }
+    for (const RememberedWrites::Entry& sent :
+         Client::shareInstance().openWrites().lastRunEntries(m_subject)) {
+        const bool shown =
+            std::any_of(m_entries.cbegin(), m_entries.cend(),
+                        [&sent](const Entry& e) { return printOf(e.message) == sent.print; });
+        if (!sent.shown.isEmpty() && !shown && printOf({sent.shown, {}, {}}) == sent.print &&
+            !texts.contains(sent.shown)) {
+            texts.append(sent.shown);
+        }
+    }
+    return texts;
+}
+
+quint64 ChatOutbox::add(MessageFrame frame, Message message, Send send, LookUp lookUp,
+                        bool restored)
+{
     const quint64 localId = m_nextLocalId++;
     frame.setSendState(Sending);
     Entry e;
@@ -88,6 +120,7 @@ quint64 ChatOutbox::post(MessageFrame frame, Message message, Send send, LookUp 
     e.shown = frame.messageDetail().value_or(MessageDetailModel());
     e.send = std::move(send);
     e.lookUp = std::move(lookUp);
+    e.restored = restored;
     if (m_timeline) {
         m_timeline->appendLocal(std::move(frame), localId);
     }
@@ -176,6 +209,12 @@ bool ChatOutbox::found(quint64 localId)
 bool ChatOutbox::resend(quint64 localId)
 {
     Entry* e = entry(localId);
+    if (e && e->restored) {
+        // The user asks for a row shown again after a restart (its text typed again, or its
+        // mark tapped): it goes if the last run's send did not land.
+        e->restored = false;
+        e->typedAgain = true;
+    }
     if (!e || e->state != Failed) {
         return false;
     }
@@ -253,8 +292,9 @@ void ChatOutbox::standForLastRun(Entry& e)
         e.lastRun.whenEnded(this, [this, localId] { lastRunEnded(localId); });
         emit waitsForLastRun(localId);
     }
-    // Without a look-up (a group send), the user is asked now.
-    lookUp(localId, true);
+    // Without a look-up (a group send), the user is asked now. A row shown again after a
+    // restart is sent only at the user's tap.
+    lookUp(localId, !e.restored);
 }
 
 void ChatOutbox::awaitLastRun(quint64 localId)
@@ -270,7 +310,7 @@ void ChatOutbox::awaitLastRun(quint64 localId)
     QTimer::singleShot(WriteFlow::lastRunLookUpIntervalMs(), this, [this, localId, mark] {
         if (Entry* waiting = entry(localId); waiting && waiting->awaiting == mark) {
             waiting->awaiting = 0;
-            lookUp(localId, true);
+            lookUp(localId, !waiting->restored);
         }
     });
 }
@@ -290,7 +330,7 @@ void ChatOutbox::lastRunEnded(quint64 localId)
     // the row goes.
     e->confirmMiss = true;
     if (std::exchange(e->awaiting, 0) != 0) {
-        lookUp(localId, true);
+        lookUp(localId, !e->restored);
     }
 }
 
@@ -306,6 +346,8 @@ void ChatOutbox::sendNow(Entry& e)
     // A copy: the answer may remove the entry while the send is still on the stack.
     const Send send = e.send;
     const QString print = printOf(e.message);
+    // A text is remembered as the row shows it, to show it so again after a restart.
+    const QString shown = e.message.picture.isNull() ? e.message.text : QString();
     emit sending(localId);
     QPointer<ChatOutbox> self(this);
     // The answer may come twice: the time-out's, then the service's late one.
@@ -328,8 +370,8 @@ void ChatOutbox::sendNow(Entry& e)
         });
     // The chat tells every outcome itself: no alert of the request layer's besides.
     // Remembered with what it says, so that after a restart the same message is known for it.
-    const WriteExchanges write = WriteExchanges::send([&] { send(this, std::move(block)); },
-                                                      {true, true, m_subject, false, print});
+    const WriteExchanges write = WriteExchanges::send(
+        [&] { send(this, std::move(block)); }, {true, true, m_subject, false, print, {}, shown});
     if (Entry* sent = entry(localId); sent && sent->attempt == attempt) {
         sent->write = write;
         write.whenEnded(this, [this, localId, attempt] { sendEnded(localId, attempt); });
@@ -443,6 +485,8 @@ void ChatOutbox::settle(quint64 localId, WriteFlow::Found found, bool sendIfMiss
     if (!e || !e->lookingUp) {
         return;
     }
+    // A look-up asked before the user typed the text again answers the user's press too.
+    sendIfMissing = sendIfMissing || e->typedAgain;
     e->lookingUp = false;
     if (found == WriteFlow::Found::No && e->lookUp && std::exchange(e->confirmMiss, false)) {
         // The first answer after a silence: the service is asked once more before anything

@@ -92,8 +92,17 @@ public:
     // Answers the row's local id. lookUp finds the message after a lost answer; without one
     // the user is asked.
     quint64 post(MessageFrame frame, Message message, Send send, LookUp lookUp = {});
+    // The texts the last run sent to this chat whose answer may still come, and that no row
+    // shows yet: after a restart they show again (showLastRunSend), on their way.
+    QStringList lastRunTextsNotShown() const;
+    // A row on its way for the last run's send of message: looked for now and then while that
+    // send may land, it ends as sent when found; not found once it can no longer land, it gets
+    // its mark, and only the user's tap sends it.
+    quint64 showLastRunSend(MessageFrame frame, Message message, Send send, LookUp lookUp);
     // The user's tap on a failed row's mark. False when the row is not a failed one of ours.
     // A row whose outcome is unknown is looked up (or asked about) first: found, it ends as sent.
+    // On a row that shows the last run's send again, the user's press: it goes if that send
+    // did not land.
     bool resend(quint64 localId);
     State state(quint64 localId) const;
     // Whether the row's last send got no answer and nothing has settled it since: the message
@@ -154,9 +163,14 @@ private:
         WriteExchanges lastRun;
         // Set while the row waits to be looked for again (its timer's mark).
         quint64 awaiting = 0;
+        // It shows a send of the last run again, which the user did not press in this run.
+        bool restored = false;
+        // Such a row whose text the user typed again: it goes if that send did not land.
+        bool typedAgain = false;
     };
 
     explicit ChatOutbox(QString subject);
+    quint64 add(MessageFrame frame, Message message, Send send, LookUp lookUp, bool restored);
     Entry* entry(quint64 localId);
     const Entry* entry(quint64 localId) const;
     // Sends the row once the exchanges of the chat's earlier messages have ended.

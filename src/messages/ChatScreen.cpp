@@ -458,6 +458,9 @@ void ChatScreen::loadMore()
         this, p, [this](const Result<ConversationPageModel>& result) {
             m_tableView->refreshHeader()->endRefreshing();
             if (!result.value || result.value->messageGetDetialEntityResult.isEmpty()) {
+                if (m_isFirstRequest) {
+                    showLastRunTexts();
+                }
                 return;
             }
             const QList<MessageDetailModel>& page = result.value->messageGetDetialEntityResult;
@@ -471,6 +474,10 @@ void ChatScreen::loadMore()
             settleArrived(arrived);
             m_isFirstRequest = false;
             m_lastTimeStr = MessageDetailModel(page.first()).getRealSendTime();
+            if (first) {
+                // What the first page showed has settled the last run's sends it holds.
+                showLastRunTexts();
+            }
             m_tableView->reloadData();
             if (!m_timeline.isEmpty()) {
                 const int target = first ? m_timeline.size() - 1 : 0;
@@ -735,7 +742,7 @@ void ChatScreen::clearDraftIfQueued(quint64 localId, const QString& text)
 
 quint64 ChatScreen::post(ChatOutbox* outbox, const MessageDetailModel& shown,
                          const ChatOutbox::Message& message, const SendMessageParamModel& param,
-                         std::optional<ConversationPageParamModel> conversation)
+                         std::optional<ConversationPageParamModel> conversation, bool lastRunSend)
 {
     MessageFrame frame;
     frame.setMessageDetail(shown);
@@ -753,14 +760,33 @@ quint64 ChatScreen::post(ChatOutbox* outbox, const MessageDetailModel& shown,
                        message.text, message.picture, std::move(answer));
         };
     }
-    return outbox->post(
-        std::move(frame), message,
-        [param, queue = QPointer<ChatOutbox>(outbox)](QObject* owner, WriteBlock done) {
-            // No chat shows it: no screen waits for it under an overlay.
-            InternalMessageRequests::sendMessageWithParam(owner, param, std::move(done),
-                                                          !(queue && queue->isShown()));
-        },
-        std::move(lookUp));
+    ChatOutbox::Send send = [param, queue = QPointer<ChatOutbox>(outbox)](QObject* owner,
+                                                                          WriteBlock done) {
+        // No chat shows it: no screen waits for it under an overlay.
+        InternalMessageRequests::sendMessageWithParam(owner, param, std::move(done),
+                                                      !(queue && queue->isShown()));
+    };
+    if (lastRunSend) {
+        return outbox->showLastRunSend(std::move(frame), message, std::move(send),
+                                       std::move(lookUp));
+    }
+    return outbox->post(std::move(frame), message, std::move(send), std::move(lookUp));
+}
+
+void ChatScreen::showLastRunTexts()
+{
+    // A group send has nothing to look such a text up by.
+    if (!m_outbox || m_chatType != 0) {
+        return;
+    }
+    const QStringList texts = m_outbox->lastRunTextsNotShown();
+    for (const QString& text : texts) {
+        post(m_outbox, ownRow(text, QString(), QString()), {text, QString(), QString()},
+             singleParam(text, QString()), pageParam(), true);
+    }
+    if (!texts.isEmpty()) {
+        reloadAndScrollToBottom(false);
+    }
 }
 
 void ChatScreen::sendFinished(quint64 localId, const WriteResult& result)

@@ -145,9 +145,14 @@ private:
     void sendMessage(const QString& text, const QString& picture, const QString& localPicture);
     // The row, a message and its send, as the chat's queue takes it; also once the chat has
     // closed (a picture whose upload ended after it). Answers the row's local id.
+    // lastRunSend: the row shows the last run's send of message again (ChatOutbox).
     static quint64 post(ChatOutbox* outbox, const MessageDetailModel& shown,
                         const ChatOutbox::Message& message, const SendMessageParamModel& param,
-                        std::optional<ConversationPageParamModel> conversation);
+                        std::optional<ConversationPageParamModel> conversation,
+                        bool lastRunSend = false);
+    // After a restart: the texts the last run sent here whose answer may still come show again,
+    // on their way, until what became of them is known.
+    void showLastRunTexts();
     void sendFinished(quint64 localId, const WriteResult& result);
     void sendLeftOpen(quint64 localId);
     // Empties the input when it still holds text (the user may have typed on meanwhile).

@@ -8,7 +8,8 @@
 OpenWrites::OpenWrites() = default;
 
 void OpenWrites::add(const QString& subject, const QList<std::shared_ptr<OpenExchange>>& exchanges,
-                     bool removes, const QString& recordPrint, const QString& recordBefore)
+                     bool removes, const QString& recordPrint, const QString& recordBefore,
+                     const QString& shown)
 {
     if (subject.isEmpty()) {
         return;
@@ -38,7 +39,7 @@ void OpenWrites::add(const QString& subject, const QList<std::shared_ptr<OpenExc
         return;
     }
     const RememberedWrites::Entry remembered =
-        m_remembered.note(subject, recordPrint, recordBefore);
+        m_remembered.note(subject, recordPrint, recordBefore, shown);
     auto left = std::make_shared<int>(0);
     const std::weak_ptr<int> alive = m_alive;
     for (const std::shared_ptr<OpenExchange>& exchange : exchanges) {
@@ -129,6 +130,18 @@ QList<std::shared_ptr<OpenExchange>> OpenWrites::lastRunTo(const QString& subjec
         }
     }
     return exchanges;
+}
+
+QList<RememberedWrites::Entry> OpenWrites::lastRunEntries(const QString& subject)
+{
+    loadLastRun();
+    QList<RememberedWrites::Entry> entries;
+    for (const LastRunEntry& entry : m_lastRun.value(subject)) {
+        if (entry.exchange->isOpen()) {
+            entries.append(entry.remembered);
+        }
+    }
+    return entries;
 }
 
 bool OpenWrites::settleLastRun(const QString& subject, const QString& recordPrint)

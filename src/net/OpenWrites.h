@@ -30,7 +30,8 @@ public:
     // the write deletes it. Remembered over a restart with recordPrint, what it sends, and
     // recordBefore, what the form showed before (hashed alike).
     void add(const QString& subject, const QList<std::shared_ptr<OpenExchange>>& exchanges,
-             bool removes, const QString& recordPrint = {}, const QString& recordBefore = {});
+             bool removes, const QString& recordPrint = {}, const QString& recordBefore = {},
+             const QString& shown = {});
     // The open exchanges of this run's writes to subject.
     QList<std::shared_ptr<OpenExchange>> open(const QString& subject);
     // The same for the writes to subject and to every thing under it ("activity:5" holds
@@ -42,6 +43,8 @@ public:
     bool isRemoving(const QString& subject);
     // The writes of the last run to subject whose answer may still come.
     QList<std::shared_ptr<OpenExchange>> lastRunTo(const QString& subject);
+    // The same, as the profile remembered them.
+    QList<RememberedWrites::Entry> lastRunEntries(const QString& subject);
     // What the service shows of subject is what a write of the last run sent (recordPrint): it
     // landed, and ends so; unless it sent what the service showed before it, which a read cannot
     // tell from its not having landed. True when one did.

@@ -16,6 +16,7 @@ const QString kSent = QStringLiteral("sent");
 const QString kUntil = QStringLiteral("until");
 const QString kPrint = QStringLiteral("print");
 const QString kBefore = QStringLiteral("before");
+const QString kShown = QStringLiteral("shown");
 
 bool sameEntry(const RememberedWrites::Entry& a, const RememberedWrites::Entry& b)
 {
@@ -29,10 +30,10 @@ qint64 RememberedWrites::boundMs()
 }
 
 RememberedWrites::Entry RememberedWrites::note(const QString& subject, const QString& print,
-                                               const QString& before)
+                                               const QString& before, const QString& shown)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    Entry entry{subject, now, now + boundMs(), print, before};
+    Entry entry{subject, now, now + boundMs(), print, before, shown};
     QList<Entry> entries = read();
     entries.append(entry);
     if (entries.size() > kMaxEntries) {
@@ -99,8 +100,8 @@ QList<RememberedWrites::Entry> RememberedWrites::read() const
             // Written before the send time was kept: the bound tells it.
             sent = until - boundMs();
         }
-        entries.append(
-            {subject, sent, until, map.value(kPrint).toString(), map.value(kBefore).toString()});
+        entries.append({subject, sent, until, map.value(kPrint).toString(),
+                        map.value(kBefore).toString(), map.value(kShown).toString()});
     }
     return entries;
 }
@@ -119,6 +120,9 @@ void RememberedWrites::write(const QList<Entry>& entries)
             }
             if (!entry.before.isEmpty()) {
                 map.insert(kBefore, entry.before);
+            }
+            if (!entry.shown.isEmpty()) {
+                map.insert(kShown, entry.shown);
             }
             stored.append(map);
         }

@@ -23,6 +23,9 @@ public:
         // where not known. A write that sent what was there already cannot be told landed by a
         // read.
         QString before;
+        // What the user sees of the write while it is on its way (a chat text), to show it so
+        // again after a restart; empty where nothing is shown.
+        QString shown;
     };
 
     // How long after it was sent a write's answer may still come: the reply wait and the time
@@ -32,7 +35,8 @@ public:
     static constexpr int kMaxEntries = 200;
 
     // Notes an open write to subject, sent now; answers the entry, to forget it by.
-    Entry note(const QString& subject, const QString& print = {}, const QString& before = {});
+    Entry note(const QString& subject, const QString& print = {}, const QString& before = {},
+               const QString& shown = {});
     void forget(const Entry& entry);
     // Forgets several at once, in one write of the profile.
     void forget(const QList<Entry>& entries);

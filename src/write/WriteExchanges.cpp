@@ -35,7 +35,8 @@ WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow, Option
         exchange->setPrint(print);
     }
     Client::shareInstance().openWrites().add(options.subject, write.m_exchanges, options.removes,
-                                             options.recordPrint, options.recordBefore);
+                                             options.recordPrint, options.recordBefore,
+                                             options.shown);
     if (!options.subject.isEmpty()) {
         for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(write.m_exchanges)) {
             // An answer to a write tells what the service holds of the thing: an alert that told

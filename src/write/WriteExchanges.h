@@ -33,6 +33,8 @@ public:
         QString recordPrint = {};
         // The same of what the form showed from the service before the press.
         QString recordBefore = {};
+        // What the user sees of it while on its way (a chat text), shown so after a restart.
+        QString shown = {};
     };
     // Runs sendNow, whose requests are the write's, and follows them.
     static WriteExchanges send(const std::function<void()>& sendNow, Options options);

@@ -785,12 +785,12 @@ TEST_F(InternalMessageChatTest, ASendAfterALostAnswerSendsNothingTwice)
 }
 
 // The program ends while the service holds a text's send; after the restart the chat shows the
-// service's messages at once, and the same text typed again (it was not shown) stands for that
-// send: on its way, never failed, saying why, while another text goes at once. Taken by the
-// service meanwhile, it is found and shown once; never taken, it goes once that send's bound has
-// passed, and not before. Taken before the chat opened, the chat shows it, and the same text
-// typed again is a message of its own.
-TEST_F(InternalMessageChatTest, AfterARestartATextTypedAgainStandsForTheLastRunsHeldSend)
+// service's messages at once, and that text again, on its way, never failed, saying why, while
+// another text goes at once; the same text typed again is that row. Taken by the service
+// meanwhile, it is found and shown once; never taken, it gets its mark once that send's bound has
+// passed, and goes then only where it was typed again. Taken before the chat opened, the chat
+// shows it, and the same text typed again is a message of its own.
+TEST_F(InternalMessageChatTest, AfterARestartTheLastRunsHeldTextShowsOnItsWay)
 {
     logIn("teacher");
     const auto store = server.handler(12, 5);
@@ -800,13 +800,16 @@ TEST_F(InternalMessageChatTest, AfterARestartATextTypedAgainStandsForTheLastRuns
         const char* name;
         Lands lands;
         qint64 boundMs; // how long after the restart the held send may still land
-        int sends;      // sends of the text in all
-        int shown;      // its messages in the chat at the end
+        bool typedAgain;
+        int sends; // sends of the text in all
+        int shown; // its messages stored in the chat at the end
     };
     const Case cases[] = {
-        {"the service takes the held send", Lands::WhileItWaits, 60000, 1, 1},
-        {"the held send never lands", Lands::Never, 2500, 2, 1},
-        {"the held send landed before the chat opened", Lands::BeforeTheChatOpens, 60000, 2, 2},
+        {"the service takes the held send", Lands::WhileItWaits, 60000, true, 1, 1},
+        {"the held send never lands", Lands::Never, 2500, true, 2, 1},
+        {"the held send never lands, nor is typed again", Lands::Never, 2500, false, 1, 0},
+        {"the held send landed before the chat opened", Lands::BeforeTheChatOpens, 60000, true, 2,
+         2},
     };
     WriteFlow::setLastRunLookUpIntervalForTesting(300);
     for (const Case& c : cases) {
@@ -860,9 +863,13 @@ TEST_F(InternalMessageChatTest, AfterARestartATextTypedAgainStandsForTheLastRuns
         chat = openConversation(teacherToParent());
         ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty() && requestsIdle(); }))
             << "the chat reads at once";
-        EXPECT_EQ(rowsOf(chat, draft), c.lands == Lands::BeforeTheChatOpens ? 1 : 0);
-        testsupport::tapAndType(chat->inputTextView(), draft);
-        screentest::click(chat->sendBtn());
+        ASSERT_TRUE(waitUntil([&] { return rowsOf(chat, draft) == 1; }))
+            << "the held text shows, or what the service took";
+        EXPECT_EQ(rowsOf(chat, draft, true), 0) << "on its way, not failed";
+        if (c.typedAgain) {
+            testsupport::tapAndType(chat->inputTextView(), draft);
+            screentest::click(chat->sendBtn());
+        }
         if (c.lands == Lands::BeforeTheChatOpens) {
             // Shown, the last run's send has landed: this is another message, and it goes.
             EXPECT_FALSE(testsupport::alertWasShown(checking, 500));
@@ -882,6 +889,17 @@ TEST_F(InternalMessageChatTest, AfterARestartATextTypedAgainStandsForTheLastRuns
             if (c.lands == Lands::WhileItWaits) {
                 release->store(true);
             }
+        }
+        if (c.shown == 0) {
+            ASSERT_TRUE(waitUntil([&] { return rowsOf(chat, draft, true) == 1 && requestsIdle(); },
+                                  int(c.boundMs) + 15000))
+                << "marked once the held send can no longer land";
+            testsupport::processEventsFor(300);
+            EXPECT_EQ(sends(draft), c.sends) << "and only a tap sends it";
+            EXPECT_FALSE(hasStoredText(chat, draft));
+            release->store(true);
+            server.setHandler(12, 5, store);
+            continue;
         }
         ASSERT_TRUE(waitUntil(
             [&] {
