@@ -1140,16 +1140,15 @@ QDateTime WriteFlow::lookUpSince() const
     return first > 0 ? QDateTime::fromMSecsSinceEpoch(first) : m_sentAt;
 }
 
-void WriteFlow::settleLastRun()
+bool WriteFlow::settleLastRun()
 {
     const QString subject = subjectNow();
     if (subject.isEmpty()) {
-        return;
+        return false;
     }
     m_loadedPrint = hashOf(printOf(dryRunOf(m_write)).record);
-    if (!Client::shareInstance().openWrites().lastRunTo(subject).isEmpty()) {
-        Client::shareInstance().openWrites().settleLastRun(subject, m_loadedPrint);
-    }
+    return !Client::shareInstance().openWrites().lastRunTo(subject).isEmpty() &&
+           Client::shareInstance().openWrites().settleLastRun(subject, m_loadedPrint);
 }
 
 void WriteFlow::withdrawPlaceholder(Press& press)

@@ -181,8 +181,8 @@ public:
     // The form now shows what the service holds of what it writes (just read): a write of the
     // last run that sent just that has landed, and holds nothing back any more. What it shows is
     // kept with the next press, over a restart too: a press that sent just that would read alike
-    // had it never landed.
-    void settleLastRun();
+    // had it never landed. True when such a write ended here.
+    bool settleLastRun();
 
     // The question a record-making write of unknown outcome asks before it goes again, where
     // nothing can be looked up; answers whether to send again.

@@ -1020,7 +1020,8 @@ TEST_F(PhoneSettingsTest, AfterARestartWithASaveHeldTheListsShowAtOnceAndTheNewe
             shortReplyWait(false);
             AlertPresenter::shareInstance().removeAllObject();
             nav->popToRootViewController(false);
-            restart(6000);
+            // A bound far off: what ends the held save is what the page reads.
+            restart(60000);
             if (landsFirst) {
                 held.land();
                 ASSERT_TRUE(waitUntil([&] { return carries(stored(), older); }));
@@ -1051,8 +1052,16 @@ TEST_F(PhoneSettingsTest, AfterARestartWithASaveHeldTheListsShowAtOnceAndTheNewe
                 << "the newer save goes at once";
             held.land();
             if (!landsFirst) {
-                ASSERT_TRUE(waitUntil([&] { return carries(stored(), older); }))
+                // (The page's own read after the newer save may already show it landed.)
+                ASSERT_TRUE(waitUntil([&] { return held.landed() == 1; }))
                     << "the held save lands after it";
+                // The page read again shows it landed: the newer save goes once more at once,
+                // and the page shows it once that is answered.
+                nav->popToRootViewController(false);
+                page = row.open();
+                ASSERT_TRUE(page);
+                EXPECT_TRUE(waitUntil([&] { return page && row.field(page)->text() == newer; }))
+                    << "the page shows the newer save";
             }
             ASSERT_TRUE(waitUntil(
                 [&] { return carries(stored(), newer) && !carries(stored(), older); }, 20000))

@@ -43,6 +43,9 @@ public:
             if (isHeld(request.value(QStringLiteral("context")).toMap())) {
                 ++state->held;
                 testsupport::holdUntil(state->land, 60000);
+                QVariantMap reply = own(request);
+                ++state->landed;
+                return reply;
             }
             return own(request);
         });
@@ -59,11 +62,14 @@ public:
     int held() const { return m_state->held.load(); }
     // The service takes what it holds now, and what comes later at once.
     void land() { m_state->land.store(true); }
+    // The held requests the service has taken.
+    int landed() const { return m_state->landed.load(); }
 
 private:
     struct State {
         std::atomic<bool> land{false};
         std::atomic<int> held{0};
+        std::atomic<int> landed{0};
     };
     sandbox::SandboxServer& m_server;
     int m_command;

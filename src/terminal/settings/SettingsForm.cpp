@@ -5,6 +5,7 @@
 #include "session/UserIdentity.h"
 #include "terminal/TerminalWriteFlow.h"
 #include "uicore/AlertPresenter.h"
+#include "write/WriteExchanges.h"
 
 #include <QPointer>
 #include <memory>
@@ -138,8 +139,15 @@ void SettingsForm::settleLastRun()
         return;
     }
     m_formFlows.removeAll(nullptr);
+    bool settled = false;
     for (const QPointer<WriteFlow>& flow : std::as_const(m_formFlows)) {
-        flow->settleLastRun();
+        settled = flow->settleLastRun() || settled;
+    }
+    // A save pressed since, which that write could have undone, goes again now: what was just
+    // read is older than it, and is read again once it has been answered.
+    const QString subject = m_subject ? m_subject() : QString();
+    if (settled && !subject.isEmpty() && WriteExchanges::openTo(subject).isOpen()) {
+        QMetaObject::invokeMethod(this, &SettingsForm::reloadQuietly, Qt::QueuedConnection);
     }
 }
 
