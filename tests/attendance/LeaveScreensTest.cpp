@@ -301,7 +301,8 @@ TEST_F(LeaveScreensTest, ParentFormStopsAtTheFirstFailingCheckInOrder)
         form->submit();
         expectAlerts(QStringList{step.message});
     }
-    EXPECT_EQ(form->saveBeginTime(), later.toString("yyyy-MM-dd HH:mm:ss"));
+    // The picker turns no seconds: the time chosen is the minute shown.
+    EXPECT_EQ(form->saveBeginTime(), later.toString("yyyy-MM-dd HH:mm:00"));
 
     // A listed word: the question, and "确定" puts the processed reason in without sending.
     clearAlerts();
