@@ -511,7 +511,8 @@ TEST_F(MapLocationTest, MarkersFollowNewPositionsAndImpossiblePositionsAreNeverD
 }
 
 // A refresh whose answer is lost (the service silent) leaves the positions shown and the bar
-// that acts on them; the next one that answers moves the markers as before.
+// that acts on them; the next one that answers moves the markers as before. A terminal chooser
+// whose list is lost goes, and leaves the map free.
 TEST_F(MapLocationTest, ALostRefreshAnswerKeepsTheToolbar)
 {
     logIn("parent", 1);
@@ -532,6 +533,19 @@ TEST_F(MapLocationTest, ALostRefreshAnswerKeepsTheToolbar)
     screen->refreshNowForTesting();
     waitForRequests();
     EXPECT_TRUE(screen->toolbarView()->isVisible());
+
+    const auto terminals = server.handler(7, 45);
+    server.setHandler(7, 45, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+    shortReplyWait(true);
+    screen->rightBtnItem()->click(); // 终端切换
+    ASSERT_TRUE(waitUntil([] { return Client::shareInstance().usedOperations().isEmpty(); }, 10000))
+        << "the list gave up";
+    shortReplyWait(false);
+    server.setHandler(7, 45, terminals);
+    AlertPresenter::shareInstance().removeAllObject();
+    EXPECT_TRUE(waitUntil([screen] {
+        return !screen->terminalsView() || !screen->terminalsView()->isVisible();
+    })) << "the chooser went";
 }
 
 TEST_F(MapLocationTest, TheParentsDetailLoadGoesOnPastARefusedTerminal)

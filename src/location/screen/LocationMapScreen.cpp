@@ -266,6 +266,12 @@ void LocationMapScreen::toggleTerminalChooser()
     if (m_terminalsView->isHidden()) {
         TerminalSettingsRequests::parentGetChildImeiWithBlock(
             this, [this](const Result<ChildTerminalsModel>& r) {
+                if (r.error) {
+                    // Nothing to choose from: the chooser shown for it goes with the failure's
+                    // alert, and leaves the map free.
+                    m_terminalsView->displayTerminalsList(false);
+                    return;
+                }
                 if (!r.value || !r.value->allTerminalSelResult) {
                     return;
                 }
