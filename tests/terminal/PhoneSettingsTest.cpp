@@ -1060,8 +1060,13 @@ TEST_F(PhoneSettingsTest, AfterARestartWithASaveHeldTheListsShowAtOnceAndTheNewe
                 nav->popToRootViewController(false);
                 page = row.open();
                 ASSERT_TRUE(page);
-                EXPECT_TRUE(waitUntil([&] { return page && row.field(page)->text() == newer; }))
-                    << "the page shows the newer save";
+                EXPECT_TRUE(waitUntil([&] {
+                    try {
+                        return page && row.field(page)->text() == newer;
+                    } catch (const testsupport::LookupFailed&) {
+                        return false; // its rows are being made anew by the read
+                    }
+                })) << "the page shows the newer save";
             }
             ASSERT_TRUE(waitUntil(
                 [&] { return carries(stored(), newer) && !carries(stored(), older); }, 20000))
