@@ -29,7 +29,6 @@
 #include "platform/NavigationController.h"
 #include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
-#include "platform/RowMoveMemory.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
@@ -44,6 +43,7 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
+#include "support/StillMoveClock.h"
 #include "support/UserTyping.h"
 #include "support/WriteMessages.h"
 #include "ui/DatePanelView.h"
@@ -57,7 +57,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
-#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -596,12 +595,8 @@ TEST_F(LeaveScreensTest, ALateDeletionTakesNoSecondPressAndLetsNoTapLandOnTheNex
     auto* list = openParentList();
     TableView* table = list->tableView();
     // The list's moment after a move runs on the test's clock, from past the loads so far.
-    qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                     std::chrono::steady_clock::now().time_since_epoch())
-                     .count();
-    const auto passMoment = [&now] { now += 10 * RowMoveMemory::kMomentMs; };
-    passMoment();
-    table->setMoveClock([&now] { return now; });
+    testsupport::StillMoveClock clock(table);
+    const auto passMoment = [&clock] { clock.passMoment(); };
     const auto note = [list](int s) { return list->frameStatus().at(s).status(); };
     // The note with this id as listed now (a reload makes the notes anew), or none.
     const auto listed = [list](qint64 id) -> std::shared_ptr<LeaveNoteModel> {

@@ -7,9 +7,9 @@
 #include "platform/Button.h"
 #include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
-#include "platform/RowMoveMemory.h"
 #include "platform/UserDefaults.h"
 #include "support/HeldReply.h"
+#include "support/StillMoveClock.h"
 #include "support/UserTyping.h"
 #include "terminal/TerminalPictures.h"
 #include "terminal/list/MyTerminalsScreen.h"
@@ -22,7 +22,6 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
-#include <chrono>
 
 using testsupport::waitUntil;
 
@@ -374,12 +373,8 @@ TEST_F(TerminalListTest, AQuickSecondTapAfterALateDeleteOpensNoTerminalThatMoved
     MyTerminalsScreen* list = openList();
     TableView* table = list->tableView();
     // The list's moment after a move runs on the test's clock, from past the loads so far.
-    qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                     std::chrono::steady_clock::now().time_since_epoch())
-                     .count();
-    const auto passMoment = [&now] { now += 10 * RowMoveMemory::kMomentMs; };
-    passMoment();
-    table->setMoveClock([&now] { return now; });
+    testsupport::StillMoveClock clock(table);
+    const auto passMoment = [&clock] { clock.passMoment(); };
     const QString watch = QStringLiteral("860000000000001");
     ASSERT_EQ(indexOf(list, watch), 0);
     const QString movedUp = list->dataSource().at(1).imei;
