@@ -22,6 +22,7 @@
 #include "session/BaseUser.h"
 #include "session/BaseUserRequestSession.h"
 #include "uicore/WindowRequestPresenter.h"
+#include "write/PressJournal.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -381,6 +382,9 @@ void AppDelegate::observeApplicationState()
 void AppDelegate::showMainWindow()
 {
     registerAppScenes();
+    // The presses the last run left to go (and to go again) go now that every feature has said
+    // how its things are read back.
+    PressJournal::shared().resume();
     ViewController* first =
         Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("LoginViewController"));
     if (!first) {

@@ -2,9 +2,8 @@
 
 #include "messages/MessageFrame.h"
 #include "net/Client.h"
-#include "net/OpenWrites.h"
-#include "net/RememberedWrites.h"
 #include "write/AnswerOnce.h"
+#include "write/PressJournal.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -96,8 +95,7 @@ QStringList ChatOutbox::lastRunTextsNotShown() const
     if (m_subject.isEmpty()) {
         return texts;
     }
-    for (const RememberedWrites::Entry& sent :
-         Client::shareInstance().openWrites().lastRunEntries(m_subject)) {
+    for (const PressJournal::Entry& sent : PressJournal::shared().lastRunEntries(m_subject)) {
         const bool shown =
             std::any_of(m_entries.cbegin(), m_entries.cend(),
                         [&sent](const Entry& e) { return printOf(e.message) == sent.print; });
@@ -286,7 +284,7 @@ void ChatOutbox::standForLastRun(Entry& e)
     // Looked for from when the last run sent it; its outcome is unknown until then.
     const qint64 sent = e.lastRun.firstSentAtMs();
     e.sentAt = sent > 0 ? QDateTime::fromMSecsSinceEpoch(sent)
-                        : QDateTime::currentDateTime().addMSecs(-RememberedWrites::boundMs());
+                        : QDateTime::currentDateTime().addMSecs(-PressJournal::boundMs());
     e.unsettled = true;
     if (e.lookUp) {
         e.lastRun.whenEnded(this, [this, localId] { lastRunEnded(localId); });
@@ -371,7 +369,8 @@ void ChatOutbox::sendNow(Entry& e)
     // The chat tells every outcome itself: no alert of the request layer's besides.
     // Remembered with what it says, so that after a restart the same message is known for it.
     const WriteExchanges write = WriteExchanges::send(
-        [&] { send(this, std::move(block)); }, {true, true, m_subject, false, print, {}, shown});
+        [&] { send(this, std::move(block)); },
+        {true, true, m_subject, false, print, {}, shown, PressJournal::Kind::Record});
     if (Entry* sent = entry(localId); sent && sent->attempt == attempt) {
         sent->write = write;
         write.whenEnded(this, [this, localId, attempt] { sendEnded(localId, attempt); });

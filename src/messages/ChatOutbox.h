@@ -12,7 +12,7 @@
 // their way at once, each judged on its own; the forms' WriteFlow, with one write and one draft,
 // does not fit that, so the chat's sends go through this queue instead.
 //
-// A send is remembered over a restart with a print of what it says (OpenWrites). After a
+// A send is remembered over a restart with a print of what it says (PressJournal). After a
 // restart nothing waits for the last run's sends: another message goes at once. The same message
 // sent again (typed again, as it was not shown yet) may be the last run's, which the service may
 // still take: its row stands for that send, on its way, and is looked for at once, again now and

@@ -4,7 +4,6 @@
 #include "net/ClientOperation.h"
 #include "net/LateReplyListener.h"
 #include "net/OpenExchange.h"
-#include "net/OpenWrites.h"
 #include "platform/OperationQueue.h"
 
 #include <QList>
@@ -48,11 +47,19 @@ public:
     RequestCapture* requestCapture() const { return m_requestCapture; }
     void setRequestCapture(RequestCapture* capture) { m_requestCapture = capture; }
 
-    // The writes still open, by what they write (main thread only; see OpenWrites).
-    OpenWrites& openWrites() { return *m_openWrites; }
-    // The open writes as the next run of the program finds them: only what the profile
-    // remembers of this run's.
-    void restartOpenWritesForTesting() { m_openWrites = std::make_unique<OpenWrites>(); }
+    // What a layer above keeps for the process beside the request layer's own state, made by
+    // that layer on first use: the journal of presses (write/PressJournal). Main thread only.
+    class Extension
+    {
+    public:
+        virtual ~Extension() = default;
+    };
+    template <class T> class ExtensionOf : public Extension
+    {
+    public:
+        T value;
+    };
+    std::unique_ptr<Extension>& pressJournalSlot() { return m_pressJournal; }
 
 private:
     Client();
@@ -62,6 +69,6 @@ private:
     LateReplyListener m_lateReplies;
     OpenExchange::Scope* m_writeScope = nullptr;
     RequestCapture* m_requestCapture = nullptr;
-    std::unique_ptr<OpenWrites> m_openWrites = std::make_unique<OpenWrites>();
+    std::unique_ptr<Extension> m_pressJournal;
     QObject m_observerAnchor;
 };

@@ -21,33 +21,42 @@ RequestCapture::~RequestCapture()
 
 bool RequestCapture::take(Request&& request)
 {
-    RequestCapture* capture = isMainThread() ? Client::shareInstance().requestCapture() : nullptr;
-    if (!capture) {
-        return false;
+    // A watching capture copies the request and lets it go on to the captures around it: a
+    // write that watches what it sends may itself be sent under another that watches, or only
+    // asked what it would send.
+    for (RequestCapture* capture = isMainThread() ? Client::shareInstance().requestCapture()
+                                                  : nullptr;
+         capture; capture = capture->m_outer) {
+        capture->m_params.append(request.params);
+        if (capture->m_mode == Mode::Watch) {
+            Request copy;
+            copy.params = request.params;
+            copy.useIndicator = request.useIndicator;
+            copy.asynchronous = request.asynchronous;
+            copy.useErrorAlertView = request.useErrorAlertView;
+            copy.readContext = request.readContext;
+            capture->m_requests.append(std::move(copy));
+            continue;
+        }
+        if (capture->m_mode == Mode::Keep) {
+            capture->m_requests.append(std::move(request));
+        }
+        // A dry run's block goes unrun: nothing was sent, and nothing answers.
+        return true;
     }
-    capture->m_params.append(request.params);
-    if (capture->m_mode == Mode::Watch) {
-        Request copy;
-        copy.params = request.params;
-        copy.useIndicator = request.useIndicator;
-        copy.asynchronous = request.asynchronous;
-        copy.useErrorAlertView = request.useErrorAlertView;
-        copy.readContext = request.readContext;
-        capture->m_requests.append(std::move(copy));
-        return false;
-    }
-    if (capture->m_mode == Mode::Keep) {
-        capture->m_requests.append(std::move(request));
-    }
-    // A dry run's block goes unrun: nothing was sent, and nothing answers.
-    return true;
+    return false;
 }
 
 bool RequestCapture::isCapturing()
 {
-    const RequestCapture* capture =
-        isMainThread() ? Client::shareInstance().requestCapture() : nullptr;
-    return capture && capture->m_mode != Mode::Watch;
+    for (const RequestCapture* capture = isMainThread() ? Client::shareInstance().requestCapture()
+                                                        : nullptr;
+         capture; capture = capture->m_outer) {
+        if (capture->m_mode != Mode::Watch) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void RequestCapture::markNested()

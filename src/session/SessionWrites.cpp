@@ -12,19 +12,6 @@ bool SessionWrites::isLastChange(const QString& subject, quint64 change) const
     return m_changes.value(subject) == change;
 }
 
-void SessionWrites::wait(const QString& subject, std::function<void()> send)
-{
-    // The one that waited is dropped once the one that replaces it is in place: what it holds
-    // (a sign it waits under) may look at this list as it goes away.
-    std::function<void()> replaced = std::exchange(m_waiting[subject], std::move(send));
-    replaced = nullptr;
-}
-
-std::function<void()> SessionWrites::takeWaiting(const QString& subject)
-{
-    return m_waiting.take(subject);
-}
-
 void SessionWrites::setUnknown(const QString& subject, bool unknown)
 {
     if (unknown) {

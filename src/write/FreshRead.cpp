@@ -1,6 +1,6 @@
 #include "write/FreshRead.h"
 
-#include "net/Client.h"
+#include "write/PressJournal.h"
 #include "write/WriteExchanges.h"
 
 struct FreshRead::Answer::Asking {
@@ -11,6 +11,7 @@ struct FreshRead::Answer::Asking {
     quint64 listedAtAsk = 0;
     bool openAtAsk = false;
     bool taken = false;
+    bool again = false;
 };
 
 namespace
@@ -26,22 +27,33 @@ void FreshRead::ask(QObject* context, const QString& subject, Send send)
     if (!send) {
         return;
     }
+    askAgain(context, subject, std::make_shared<Send>(std::move(send)), false);
+}
+
+void FreshRead::askAgain(QObject* context, const QString& subject, std::shared_ptr<Send> send,
+                         bool again)
+{
     Answer answer;
     answer.m_asking = std::make_shared<Answer::Asking>();
     Answer::Asking& asking = *answer.m_asking;
     asking.context = context;
     asking.hasContext = context != nullptr;
     asking.subject = subject;
-    asking.send = std::make_shared<Send>(std::move(send));
-    OpenWrites& writes = Client::shareInstance().openWrites();
-    asking.listedAtAsk = writes.listedCount();
+    asking.send = std::move(send);
+    asking.listedAtAsk = PressJournal::shared().listedCount();
     asking.openAtAsk = writesOpen(subject);
+    asking.again = again;
     (*asking.send)(answer);
 }
 
 bool FreshRead::writesOpen(const QString& subject)
 {
     return !subject.isEmpty() && WriteExchanges::openUnder(subject).isOpen();
+}
+
+bool FreshRead::Answer::isAgain() const
+{
+    return m_asking && m_asking->again;
 }
 
 bool FreshRead::Answer::take() const
@@ -55,21 +67,20 @@ bool FreshRead::Answer::take() const
         return true;
     }
     const bool listedSince =
-        Client::shareInstance().openWrites().lastListedUnder(asking.subject) > asking.listedAtAsk;
-    if (!asking.openAtAsk && !listedSince) {
-        return true;
+        PressJournal::shared().lastListedUnder(asking.subject) > asking.listedAtAsk;
+    if (asking.openAtAsk || listedSince) {
+        // Shown now, and asked again once every write to the thing has ended.
+        const QPointer<QObject> context = asking.context;
+        const bool hasContext = asking.hasContext;
+        const QString subject = asking.subject;
+        const std::shared_ptr<Send> send = asking.send;
+        WriteExchanges::openUnder(subject).whenEnded(
+            context.data(), [context, hasContext, subject, send] {
+                if (contextGone(context, hasContext)) {
+                    return;
+                }
+                FreshRead::askAgain(context.data(), subject, send, true);
+            });
     }
-    // Asked again once every write to the thing has ended, and then judged as any asking.
-    const QPointer<QObject> context = asking.context;
-    const bool hasContext = asking.hasContext;
-    const QString subject = asking.subject;
-    const std::shared_ptr<Send> send = asking.send;
-    WriteExchanges::openUnder(subject).whenEnded(context.data(),
-                                                 [context, hasContext, subject, send] {
-                                                     if (contextGone(context, hasContext)) {
-                                                         return;
-                                                     }
-                                                     FreshRead::ask(context.data(), subject, *send);
-                                                 });
-    return false;
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "net/Client.h"
 #include "net/RequestCapture.h"
 #include "platform/Dispatch.h"
+#include "write/PressJournal.h"
 #include "write/UnknownOutcomeAlert.h"
 #include "write/UnsettledWrites.h"
 
@@ -26,17 +27,27 @@ WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow, Option
     // A send within another write's send (a write open to several things) is listed in the outer
     // one too: the outer one alone announces the exchange's end, once.
     const bool outermost = Client::shareInstance().writeScope() == nullptr;
+    QList<QVariantMap> requests;
     {
         OpenExchange::Scope scope(options.tellsLostAnswer, options.takesLateAnswer);
+        // What it sends is kept with it: a state set may have to go again as it went.
+        std::optional<RequestCapture> watch;
+        if (!RequestCapture::isCapturing()) {
+            watch.emplace(RequestCapture::Mode::Watch);
+        }
         sendNow();
         write.m_exchanges = scope.exchanges();
+        if (watch) {
+            requests = watch->params();
+        }
     }
     for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(write.m_exchanges)) {
         exchange->setPrint(print);
     }
-    Client::shareInstance().openWrites().add(options.subject, write.m_exchanges, options.removes,
-                                             options.recordPrint, options.recordBefore,
-                                             options.shown);
+    const PressJournal::Kind kind = options.removes ? PressJournal::Kind::Removal : options.kind;
+    PressJournal::shared().add({options.subject, kind, options.recordPrint, options.recordBefore,
+                                options.shown, options.pressed},
+                               write.m_exchanges, requests);
     if (!options.subject.isEmpty()) {
         for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(write.m_exchanges)) {
             // An answer to a write tells what the service holds of the thing: an alert that told
@@ -71,28 +82,28 @@ WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow)
 WriteExchanges WriteExchanges::openTo(const QString& subject)
 {
     WriteExchanges write;
-    write.m_exchanges = Client::shareInstance().openWrites().open(subject);
+    write.m_exchanges = PressJournal::shared().open(subject);
     return write;
 }
 
 WriteExchanges WriteExchanges::openUnder(const QString& subject)
 {
     WriteExchanges write;
-    write.m_exchanges = Client::shareInstance().openWrites().openUnder(subject);
+    write.m_exchanges = PressJournal::shared().openUnder(subject);
     return write;
 }
 
 WriteExchanges WriteExchanges::openWith(const QString& subject, const QString& print)
 {
     WriteExchanges write;
-    write.m_exchanges = Client::shareInstance().openWrites().openWith(subject, print);
+    write.m_exchanges = PressJournal::shared().openWith(subject, print);
     return write;
 }
 
 WriteExchanges WriteExchanges::lastRunTo(const QString& subject)
 {
     WriteExchanges write;
-    write.m_exchanges = Client::shareInstance().openWrites().lastRunTo(subject);
+    write.m_exchanges = PressJournal::shared().lastRunTo(subject);
     return write;
 }
 
@@ -103,7 +114,7 @@ WriteExchanges WriteExchanges::lastRunWith(const QString& subject, const QString
         return write;
     }
     for (const std::shared_ptr<OpenExchange>& exchange :
-         Client::shareInstance().openWrites().lastRunTo(subject)) {
+         PressJournal::shared().lastRunTo(subject)) {
         if (exchange->print() == recordPrint) {
             write.m_exchanges.append(exchange);
         }
@@ -181,12 +192,13 @@ void WriteExchanges::setVerdict(const OpenExchange::Verdict& verdict) const
 {
     for (const std::shared_ptr<OpenExchange>& exchange : m_exchanges) {
         exchange->setVerdict(verdict);
+        PressJournal::shared().noteVerdict(exchange);
     }
 }
 
 bool WriteExchanges::removalOpen(const QString& subject)
 {
-    return Client::shareInstance().openWrites().isRemoving(subject);
+    return PressJournal::shared().isRemoving(subject);
 }
 
 WriteExchanges WriteExchanges::without(const WriteExchanges& other) const

@@ -6,6 +6,7 @@
 // until it has ended (whenEnded); so does any later write to the same thing (openTo), from
 // whichever screen it comes.
 #include "net/OpenExchange.h"
+#include "write/PressJournal.h"
 
 #include <QList>
 #include <functional>
@@ -17,25 +18,8 @@ class QObject;
 class WriteExchanges
 {
 public:
-    // How the sender takes a lost answer.
-    struct Options {
-        // It tells a lost answer itself, without the request layer's alert.
-        bool tellsLostAnswer = false;
-        // Its blocks take a late answer as a second call after the time-out's.
-        bool takesLateAnswer = false;
-        // What it writes (a record, a list, a setting), as openTo asks for it; none: nothing
-        // waits for it but its own sender.
-        QString subject;
-        // It deletes what it writes.
-        bool removes = false;
-        // What it sends, as remembered over a restart (WriteFlow's record print, hashed): a read
-        // that shows it after a restart tells it landed.
-        QString recordPrint = {};
-        // The same of what the form showed from the service before the press.
-        QString recordBefore = {};
-        // What the user sees of it while on its way (a chat text), shown so after a restart.
-        QString shown = {};
-    };
+    // How the sender takes a lost answer, and what the journal notes of the write.
+    using Options = PressJournal::SendOptions;
     // Runs sendNow, whose requests are the write's, and follows them.
     static WriteExchanges send(const std::function<void()>& sendNow, Options options);
     // The same, telling what it sends, as the write flow tells presses apart (its print).
@@ -45,13 +29,13 @@ public:
 
     // The writes to subject still open, from any sender.
     static WriteExchanges openTo(const QString& subject);
-    // The writes to subject and to the things under it still open (see OpenWrites::openUnder).
+    // The writes to subject and to the things under it still open (see PressJournal::openUnder).
     static WriteExchanges openUnder(const QString& subject);
     // The writes to subject still open that send print (WriteFlow's print), from any sender.
     static WriteExchanges openWith(const QString& subject, const QString& print);
     // Some write to subject still open deletes it.
     static bool removalOpen(const QString& subject);
-    // The writes of the last run to subject whose answer may still come (OpenWrites).
+    // The writes of the last run to subject whose answer may still come (PressJournal).
     static WriteExchanges lastRunTo(const QString& subject);
     // Those of them that sent recordPrint (Options::recordPrint, as the last run remembered it).
     static WriteExchanges lastRunWith(const QString& subject, const QString& recordPrint);

@@ -7,6 +7,7 @@
 #include "platform/Dispatch.h"
 #include "session/BaseUser.h"
 #include "write/AnswerOnce.h"
+#include "write/PressJournal.h"
 #include "write/UnknownOutcomeAlert.h"
 #include "write/UnsettledWrites.h"
 
@@ -89,6 +90,19 @@ QString WriteFlow::earlierPublishedText()
 QString WriteFlow::lastRunLookUpText()
 {
     return QStringLiteral("正在确认上次退出前的提交是否成功...");
+}
+
+QString WriteFlow::lastRunWaitText()
+{
+    return QStringLiteral("上次退出前的修改尚未确认，确认后将提交本次修改...");
+}
+
+PressJournal::Kind WriteFlow::kind() const
+{
+    if (m_removes) {
+        return PressJournal::Kind::Removal;
+    }
+    return m_createsRecord ? PressJournal::Kind::Record : PressJournal::Kind::State;
 }
 
 int WriteFlow::lastRunLookUpIntervalMs()
@@ -398,10 +412,9 @@ WriteFlow::Print WriteFlow::printOf(const DryRunResult& run) const
         }
         requests << pictures;
         print.requests = requests.join(QLatin1Char('\n'));
+        // What the service is asked to hold, whichever screen asks: the form's own state is no
+        // part of it, and pictures count by their content.
         QStringList record = m_recordFrom ? QStringList{m_recordFrom()} : run.requests;
-        if (m_formState) {
-            record << m_formState();
-        }
         record << picturesContentPrint();
         print.record = record.join(QLatin1Char('\n'));
     }
@@ -413,6 +426,7 @@ WriteFlow::Press WriteFlow::makePress(const QString& subject)
     const DryRunResult run = dryRunOf(m_write);
     Press press;
     press.subject = subject;
+    press.kind = kind();
     press.print = printOf(run);
     if (m_createsRecord && !m_removes && subject.isEmpty() && !press.print.record.isEmpty()) {
         press.madeKey = QStringLiteral("made:") + hashOf(press.print.record);
@@ -561,6 +575,12 @@ bool WriteFlow::start(Press press)
     m_press = std::move(press);
     const QString subject = m_press.subject;
     WriteExchanges earlier = earlierWrites(subject);
+    // A write of the last run to the thing may still land, and no read can show whether it
+    // did: this press is not told done while that one can still undo it.
+    m_waitsForLastRun = !m_createsRecord && PressJournal::shared().mustWaitForLastRun(subject);
+    if (m_waitsForLastRun) {
+        earlier.join(WriteExchanges::lastRunTo(subject));
+    }
     // The same write still on its way (its answer lost, its exchange kept for a late one): it
     // is not sent again, and its outcome is the press's. A deletion of the thing is the same
     // deletion, from whichever screen.
@@ -601,14 +621,41 @@ bool WriteFlow::start(Press press)
             // answer, so it is not waited for but looked up, now and while it may still land.
             m_lastWrite.join(lastRunRecord);
             m_unsettled = true;
+        } else if (m_createsRecord && !m_unsettled && !m_press.print.record.isEmpty()) {
+            // The same content pressed before, on any screen, within its bound: made, the user
+            // says whether to publish it again; of unknown outcome, it is looked up first.
+            qint64 since = 0;
+            switch (PressJournal::shared().recordFate(m_press.listedAs(),
+                                                      hashOf(m_press.print.record), &since)) {
+            case PressJournal::Fate::Made:
+                m_askFirst = true;
+                break;
+            case PressJournal::Fate::Unknown:
+                m_unsettled = true;
+                m_knownSince = since;
+                m_confirmMiss = true;
+                break;
+            case PressJournal::Fate::None:
+                break;
+            }
+        }
+        if (m_createsRecord && m_earlierLandedHere) {
+            // This form's earlier press made its record while the form held something else.
+            m_askFirst = true;
         }
     }
     m_pressIsSameAsOpen = sameWasOpen;
     if (earlier.isOpen() && !sameWasOpen && !subject.isEmpty()) {
-        // A press to the same thing made after this one, from any screen, waits for it.
+        // A press to the same thing made after this one, from any screen, waits for it; noted
+        // with what it sends, it goes after a quit too.
         m_press.placeholder = OpenExchange::placeholder();
         m_press.placeholder->setPrint(m_press.print.requests);
-        Client::shareInstance().openWrites().add(subject, {m_press.placeholder}, m_removes);
+        QList<QVariantMap> requests;
+        for (const RequestCapture::Request& request : std::as_const(m_press.requests)) {
+            requests.append(request.params);
+        }
+        m_press.order =
+            PressJournal::shared().noteWaiting(subject, kind(), requests, m_press.placeholder);
     }
     // Sent now, the write could be taken before an earlier one to the same thing that the
     // service still holds, and then be undone by it: it waits for that one's end.
@@ -635,6 +682,8 @@ void WriteFlow::proceed()
 {
     if (m_unsettled) {
         decideThenSend();
+    } else if (std::exchange(m_askFirst, false)) {
+        askToPublishAnother();
     } else {
         // The send's own wait starts first, so the sign does not go in between.
         uploadAndSend();
@@ -777,6 +826,7 @@ void WriteFlow::askToPublishAnother()
             self->startPending();
             return;
         }
+        self->m_earlierLandedHere = false;
         self->uploadAndSend();
     });
 }
@@ -812,7 +862,7 @@ bool WriteFlow::waitForEarlier(const WriteExchanges& earlier, std::function<void
     // Whatever is asked or sent now could be answered before the service takes the write it
     // still holds: the press waits for that write's own end.
     const quint64 attempt = ++m_attempt;
-    beginLookUpWait();
+    beginLookUpWait(m_waitsForLastRun ? lastRunWaitText() : QString());
     m_waitingFor = earlier;
     setWaitingForEarlier(true);
     QPointer<WriteFlow> self(this);
@@ -846,7 +896,8 @@ bool WriteFlow::leavingDropsPress() const
     // whether its record was made (the look-up is the screen's).
     const auto dropped = [this](const Press& press) { return !press.prepared || m_createsRecord; };
     const bool currentWaits = m_waitingForEarlier && !m_pressIsSameAsOpen;
-    if (currentWaits && (!m_press.prepared || (m_createsRecord && m_unsettled))) {
+    if (currentWaits &&
+        (!m_press.prepared || (m_createsRecord && m_unsettled) || m_waitsForLastRun)) {
         return true;
     }
     return std::any_of(m_pending.cbegin(), m_pending.cend(), dropped);
@@ -856,7 +907,7 @@ void WriteFlow::decideThenSend()
 {
     // An exchange that ended without any answer may still be held by the service, which may
     // answer a look-up first once it is back; an answered one (late or not) was taken or not.
-    m_confirmMiss = m_lastWrite.endedUnanswered();
+    m_confirmMiss = m_lastWrite.endedUnanswered() || std::exchange(m_confirmMiss, false);
     if (m_lookUp) {
         lookUpThenSend();
     } else {
@@ -1052,13 +1103,8 @@ void WriteFlow::send(const UploadedPictures& pictures)
     // The flow tells a lost answer in its own words (finish), and hears the late answer that
     // may follow.
     const WriteExchanges::Options options{
-        true, true, m_press.listedAs(), m_removes, hashOf(m_press.print.record), m_loadedPrint};
-    // A write of the last run to the same thing may land after this one: what this one sends is
-    // watched, to go once more after it.
-    std::optional<RequestCapture> watch;
-    if (landsBeforeLastRun()) {
-        watch.emplace(RequestCapture::Mode::Watch);
-    }
+        true, true,   m_press.listedAs(), m_removes, hashOf(m_press.print.record), m_loadedPrint,
+        {},   kind(), m_press.order};
     if (m_press.prepared) {
         QList<RequestCapture::Request> requests = std::exchange(m_press.requests, {});
         m_lastWrite =
@@ -1068,10 +1114,6 @@ void WriteFlow::send(const UploadedPictures& pictures)
         WriteBlock answer = answerFor(sentAs);
         m_lastWrite = WriteExchanges::send([&] { m_write(pictures, std::move(answer)); }, options,
                                            m_press.print.requests);
-    }
-    if (watch) {
-        sendAgainAfterLastRun(watch->takeRequests());
-        watch.reset();
     }
     sentAs->write = m_lastWrite;
     if (const std::shared_ptr<OpenExchange> placeholder =
@@ -1091,7 +1133,15 @@ void WriteFlow::sendWithoutScreen(Press press, const WriteExchanges& after, bool
         press.sentAs->sent = true;
         const WriteExchanges sent = WriteExchanges::send(
             [&] { RequestCapture::send(std::exchange(press.requests, {}), true); },
-            {true, true, press.listedAs(), removes, hashOf(press.print.record)},
+            {true,
+             true,
+             press.listedAs(),
+             removes,
+             hashOf(press.print.record),
+             {},
+             {},
+             press.kind,
+             press.order},
             press.print.requests);
         press.sentAs->write = sent;
         if (const std::shared_ptr<OpenExchange> placeholder = press.placeholder) {
@@ -1100,43 +1150,12 @@ void WriteFlow::sendWithoutScreen(Press press, const WriteExchanges& after, bool
     });
 }
 
-bool WriteFlow::landsBeforeLastRun() const
-{
-    // A record is looked up instead; a deletion sent again would find nothing to delete.
-    if (m_createsRecord || m_removes || m_press.subject.isEmpty()) {
-        return false;
-    }
-    const WriteExchanges lastRun = WriteExchanges::lastRunTo(m_press.subject);
-    // The same content landing after this one changes nothing.
-    return lastRun.isOpen() && !lastRun.allSend(hashOf(m_press.print.record));
-}
-
-void WriteFlow::sendAgainAfterLastRun(QList<RequestCapture::Request> again)
-{
-    if (again.isEmpty()) {
-        return;
-    }
-    for (RequestCapture::Request& request : again) {
-        // Nobody waits for its answer: what it changes shows in the lists loaded after it.
-        request.block = [](const std::optional<QVariantMap>&, const std::optional<Error>&) {};
-        request.useErrorAlertView = false;
-    }
-    const QString subject = m_press.subject;
-    const QString print = m_press.print.requests;
-    const QString recordPrint = hashOf(m_press.print.record);
-    const QString before = m_loadedPrint;
-    Client::shareInstance().openWrites().sendAgainAfterLastRun(
-        subject, [subject, print, recordPrint, before, again]() {
-            const WriteExchanges sent =
-                WriteExchanges::send([&] { RequestCapture::send(again, true); },
-                                     {true, false, subject, false, recordPrint, before}, print);
-            sent.whenEnded(nullptr, [] { UnsettledWrites::ended(); });
-        });
-}
-
 QDateTime WriteFlow::lookUpSince() const
 {
-    const qint64 first = m_lastWrite.firstSentAtMs();
+    qint64 first = m_lastWrite.firstSentAtMs();
+    if (m_knownSince > 0 && (first == 0 || m_knownSince < first)) {
+        first = m_knownSince;
+    }
     return first > 0 ? QDateTime::fromMSecsSinceEpoch(first) : m_sentAt;
 }
 
@@ -1147,8 +1166,7 @@ bool WriteFlow::settleLastRun()
         return false;
     }
     m_loadedPrint = hashOf(printOf(dryRunOf(m_write)).record);
-    return !Client::shareInstance().openWrites().lastRunTo(subject).isEmpty() &&
-           Client::shareInstance().openWrites().settleLastRun(subject, m_loadedPrint);
+    return PressJournal::shared().settleLastRun(subject, m_loadedPrint);
 }
 
 void WriteFlow::withdrawPlaceholder(Press& press)
@@ -1208,8 +1226,10 @@ bool WriteFlow::settleLate(quint64 serial, const QString& subject, const Print& 
         // change that landed is no news over a newer one not yet saved.
         if (m_createsRecord && m_madeUnderChange != MadeUnderChange::NewRecord && result.isDone()) {
             // Told in a notice the user can work on under: a press of the form now is not lost.
-            // Not the builder's own words, which would tell the form's content published.
+            // Not the builder's own words, which would tell the form's content published. The
+            // form's next press asks before it publishes another.
             RequestPresenter::current()->showPassingNotice(earlierPublishedText());
+            m_earlierLandedHere = true;
             if (m_madeUnderChange == MadeUnderChange::Editor && m_becomeEditor) {
                 // The form may have to look its record up first: a press meanwhile waits for
                 // it, else it would make the record again (submit).
@@ -1221,6 +1241,7 @@ bool WriteFlow::settleLate(quint64 serial, const QString& subject, const Print& 
                     }
                     if (became) {
                         self->m_createsRecord = false;
+                        self->m_earlierLandedHere = false;
                     }
                     if (std::exchange(self->m_pressedWhileBecoming, false)) {
                         self->endOnItsWay();
@@ -1253,7 +1274,7 @@ void WriteFlow::abandon()
     // user pressed it, and leaving is no reason to drop it. One that cannot go without its
     // screen is dropped (back asked first, WriteFlowBinding).
     if (m_inFlight && m_waitingForEarlier && !m_pressIsSameAsOpen && m_press.prepared &&
-        !(m_createsRecord && m_unsettled)) {
+        !(m_createsRecord && m_unsettled) && !m_waitsForLastRun) {
         sendWithoutScreen(std::exchange(m_press, Press()), m_waitingFor, m_removes);
     } else {
         withdrawPlaceholder(m_press);

@@ -21,6 +21,7 @@
 // (ui/WriteFlowBinding).
 #include "net/RequestCapture.h"
 #include "write/PictureUpload.h"
+#include "write/PressJournal.h"
 #include "write/WriteExchanges.h"
 #include "write/WriteResult.h"
 
@@ -198,6 +199,9 @@ public:
     static QString earlierPublishedText();
     // What a press that waits for the look-up of a write of the last run shows meanwhile.
     static QString lastRunLookUpText();
+    // What a press shows while it waits for a write of the last run that no read can tell
+    // landed (PressJournal::mustWaitForLastRun).
+    static QString lastRunWaitText();
     // How often that look-up is asked again while the last run's write may still land.
     static int lastRunLookUpIntervalMs();
     static void setLastRunLookUpIntervalForTesting(int ms);
@@ -267,6 +271,9 @@ private:
         // Stands for the press among the open writes while it waits, so that a later press
         // to the same thing waits for it.
         std::shared_ptr<OpenExchange> placeholder;
+        // Its place in the journal, where it waited there first (0: none).
+        quint64 order = 0;
+        PressJournal::Kind kind = PressJournal::Kind::State;
     };
 
     bool passesChecks();
@@ -285,10 +292,8 @@ private:
     // press waits: what the form does then (whenMadeUnderChange).
     void madeUnderChange(const WriteResult& made);
     void askToPublishAnother();
-    // A press taken while a write of the last run to its thing may still land after it goes
-    // again, as it went, once that write has ended.
-    bool landsBeforeLastRun() const;
-    void sendAgainAfterLastRun(QList<RequestCapture::Request> again);
+    // What the journal notes the write as.
+    PressJournal::Kind kind() const;
     // What a dry run of the write found: the requests it makes, and whether they can be kept
     // whole to be sent later.
     struct DryRunResult {
@@ -393,6 +398,15 @@ private:
     WriteExchanges m_waitingFor;
     // A look-up's miss is asked once more before the write goes again.
     bool m_confirmMiss = false;
+    // The press waits for a write of the last run that no read can show landed.
+    bool m_waitsForLastRun = false;
+    // The same content is known published (the journal, or this form's earlier press landed
+    // while it held something else): the press asks before it publishes another.
+    bool m_askFirst = false;
+    bool m_earlierLandedHere = false;
+    // When the first press of the same record of unknown outcome went out, where the journal
+    // tells it (another form's, or an earlier run's).
+    qint64 m_knownSince = 0;
     MadeUnderChange m_madeUnderChange = MadeUnderChange::NewRecord;
     BecomeEditor m_becomeEditor;
     // The form is becoming the made record's editor after a late answer (it may look the record

@@ -20,7 +20,6 @@
 #include "net/Client.h"
 #include "net/GateFrames.h"
 #include "net/GateTransport.h"
-#include "net/RememberedWrites.h"
 #include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -50,6 +49,7 @@
 #include "ui/EndlessDatePicker.h"
 #include "ui/ListScreenKit.h"
 #include "uicore/WindowRequestPresenter.h"
+#include "write/PressJournal.h"
 #include "write/WriteExchanges.h"
 #include "write/WriteFlow.h"
 #include "write/WriteSubject.h"
@@ -218,7 +218,7 @@ protected:
             entries.append(map);
         }
         defaults.setObject(boundMs > 0 ? entries : QVariantList(), key);
-        Client::shareInstance().restartOpenWritesForTesting();
+        PressJournal::restartForTesting();
     }
 
     // The teacher's leave lists, opened with both pages loaded.
@@ -1759,7 +1759,7 @@ TEST_F(LeaveScreensTest, ANoteHeldOverARestartIsMadeOnceFromAFormOpenedAnew)
             delete last.data();
         }
         // The program ends with the note's write open, and starts again minutes later.
-        restartKeepingWritesFor(RememberedWrites::boundMs());
+        restartKeepingWritesFor(PressJournal::boundMs());
         Clock::setOffsetForTesting(3 * 60 * 1000);
 
         QPointer<ParentLeaveFormScreen> form =
@@ -1842,7 +1842,7 @@ TEST_F(LeaveScreensTest, ALastRunChangeIsSettledByAFormOpenedOnWhatItSent)
         nav->popToRootViewController(false);
         delete last.data();
     }
-    restartKeepingWritesFor(RememberedWrites::boundMs());
+    restartKeepingWritesFor(PressJournal::boundMs());
     openOn(*waitingNote());
     EXPECT_FALSE(WriteExchanges::lastRunTo(subject).isEmpty()) << "the list reads it unchanged";
     nav->popToRootViewController(false);

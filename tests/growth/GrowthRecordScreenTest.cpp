@@ -253,7 +253,9 @@ TEST_F(GrowthRecordScreenTest, BackAsksAfterACommentWhoseAnswerWasLost)
              return std::pair<FormScreen*, WriteFlow*>(timeline, timeline->commentFlow());
          },
          [](FormScreen* screen) {
-             static_cast<GrowthTimelineScreen*>(screen)->sendComment(QStringLiteral("没有回音"));
+             // Another text: the same one on the same record would be looked up, not sent.
+             static_cast<GrowthTimelineScreen*>(screen)->sendComment(
+                 QStringLiteral("仍然没有回音"));
          }},
     };
     logIn(QStringLiteral("parent"), 1);

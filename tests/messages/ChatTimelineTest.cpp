@@ -5,9 +5,10 @@
 #include "messages/ChatTimeline.h"
 #include "messages/ChatOutbox.h"
 #include "net/Client.h"
-#include "net/RememberedWrites.h"
 #include "support/RecordingPresenter.h"
+#include "support/RestartedRun.h"
 #include "support/TestSupport.h"
+#include "write/PressJournal.h"
 #include "write/WriteExchanges.h"
 
 #include <gtest/gtest.h>
@@ -328,9 +329,9 @@ TEST(ChatTimelineTest, AfterARestartTheSameMessageStandsForTheLastRunsOpenSend)
         SCOPED_TRACE(c.name);
         const QString subject = QStringLiteral("chat:test:restart:%1").arg(++n);
         // The last run ended with a send of "qe1" to the chat open.
-        const RememberedWrites::Entry lastRun =
-            RememberedWrites().note(subject, ChatOutbox::printOf(said("qe1")));
-        Client::shareInstance().restartOpenWritesForTesting();
+        const qint64 lastRunSent =
+            testsupport::rememberLastRun(subject, ChatOutbox::printOf(said("qe1")));
+        PressJournal::restartForTesting();
         ASSERT_TRUE(WriteExchanges::lastRunTo(subject).isOpen());
 
         FakeService service;
@@ -363,7 +364,7 @@ TEST(ChatTimelineTest, AfterARestartTheSameMessageStandsForTheLastRunsOpenSend)
         EXPECT_EQ(service.sends["qe1"], 0);
         EXPECT_EQ(waiting, std::vector<quint64>{again}) << "told why it waits";
         ASSERT_EQ(lookUps["qe1"].size(), 1u) << "looked for at once";
-        EXPECT_EQ(lookedUpSince.toMSecsSinceEpoch(), lastRun.sent) << "from the last run's send";
+        EXPECT_EQ(lookedUpSince.toMSecsSinceEpoch(), lastRunSent) << "from the last run's send";
 
         for (const Step step : c.steps) {
             EXPECT_EQ(queue->state(again), ChatOutbox::Sending) << "on its way, not failed";
@@ -379,14 +380,14 @@ TEST(ChatTimelineTest, AfterARestartTheSameMessageStandsForTheLastRunsOpenSend)
                 ASSERT_NO_FATAL_FAILURE(answerLookUp("qe1", Found::Unknown));
                 break;
             case Step::Ends:
-                for (const auto& open : Client::shareInstance().openWrites().lastRunTo(subject)) {
+                for (const auto& open : PressJournal::shared().lastRunTo(subject)) {
                     open->endHere(false);
                 }
                 break;
             case Step::Shown:
                 // An older message of the same words shows nothing of that send.
                 EXPECT_FALSE(queue->lastRunShown(
-                    said("qe1"), QDateTime::fromMSecsSinceEpoch(lastRun.sent).addSecs(-3600)));
+                    said("qe1"), QDateTime::fromMSecsSinceEpoch(lastRunSent).addSecs(-3600)));
                 EXPECT_TRUE(queue->lastRunShown(said("qe1"), QDateTime::currentDateTime()));
                 break;
             }
@@ -411,7 +412,7 @@ TEST(ChatTimelineTest, AfterARestartTheSameMessageStandsForTheLastRunsOpenSend)
             }
         }
         queue->detach(timeline);
-        RememberedWrites().forget(lastRun);
+        testsupport::forgetRemembered(subject);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(queue) << "settled, nothing left in it";
     }
@@ -423,9 +424,8 @@ TEST(ChatTimelineTest, AfterARestartTheSameMessageStandsForTheLastRunsOpenSend)
             ~Uninstall() { testsupport::RecordingPresenter::uninstall(); }
         } uninstall;
         const QString subject = QStringLiteral("chat:test:restart:group");
-        const RememberedWrites::Entry lastRun =
-            RememberedWrites().note(subject, ChatOutbox::printOf(said("qg")));
-        Client::shareInstance().restartOpenWritesForTesting();
+        testsupport::rememberLastRun(subject, ChatOutbox::printOf(said("qg")));
+        PressJournal::restartForTesting();
         FakeService service;
         ChatTimeline timeline;
         QPointer<ChatOutbox> queue = ChatOutbox::of(subject);
@@ -438,9 +438,9 @@ TEST(ChatTimelineTest, AfterARestartTheSameMessageStandsForTheLastRunsOpenSend)
         service.answer("qg", WriteResult::done());
         EXPECT_EQ(queue->state(row), ChatOutbox::Sent);
         queue->detach(timeline);
-        RememberedWrites().forget(lastRun);
+        testsupport::forgetRemembered(subject);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     WriteFlow::setLastRunLookUpIntervalForTesting(0);
-    Client::shareInstance().restartOpenWritesForTesting();
+    PressJournal::restartForTesting();
 }

@@ -249,7 +249,7 @@ protected:
             entry = map;
         }
         defaults.setObject(entries, QStringLiteral("lumapost.openWrites"));
-        Client::shareInstance().restartOpenWritesForTesting();
+        PressJournal::restartForTesting();
         return until;
     }
 
@@ -922,7 +922,7 @@ TEST_F(InternalMessageChatTest, AfterARestartTheLastRunsHeldTextShowsOnItsWay)
         server.setHandler(12, 5, store);
     }
     WriteFlow::setLastRunLookUpIntervalForTesting(0);
-    Client::shareInstance().restartOpenWritesForTesting();
+    PressJournal::restartForTesting();
 }
 
 // A text pressed while an earlier one's answer is held waits behind it with no overlay over

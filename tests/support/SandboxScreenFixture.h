@@ -4,8 +4,8 @@
 // after a short delay, the network reported reachable and no session. TearDown waits for the
 // requests still running, closes every notice, restores the defaults and stops the server.
 //
-// Header-only: it names the request layer and the session, which only the programs that link
-// them (the screen tests) include.
+// Header-only: it names the request layer, the session and the press journal, which only the
+// programs that link them (the screen tests) include.
 #include "net/Client.h"
 #include "net/Connector.h"
 #include "net/GateTransport.h"
@@ -17,6 +17,7 @@
 #include "session/BaseUser.h"
 #include "support/TestSupport.h"
 #include "uicore/AlertPresenter.h"
+#include "write/PressJournal.h"
 
 #include <QCoreApplication>
 
@@ -39,6 +40,8 @@ protected:
         Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
         UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
         BaseUser::resetForTesting();
+        // A new service holds none of the records an earlier test made.
+        PressJournal::forgetAllForTesting();
     }
 
     void stopSandbox()

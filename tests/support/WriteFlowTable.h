@@ -13,7 +13,6 @@
 #include "net/Client.h"
 #include "net/GateFrames.h"
 #include "net/GateTransport.h"
-#include "net/RememberedWrites.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
@@ -29,6 +28,7 @@
 #include "support/UserTyping.h"
 #include "ui/BaseScreen.h"
 #include "uicore/AlertPresenter.h"
+#include "write/PressJournal.h"
 #include "write/WriteFlow.h"
 
 #include <gtest/gtest.h>
@@ -288,7 +288,7 @@ private:
 
 // The program quits and starts again: the writes still open are known only as the profile
 // remembers them, their bound boundMs from now (a short one, so that a test sees it pass).
-inline void restartProgram(qint64 boundMs = RememberedWrites::boundMs())
+inline void restartProgram(qint64 boundMs = PressJournal::boundMs())
 {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     const QString key = QStringLiteral("lumapost.openWrites");
@@ -299,7 +299,7 @@ inline void restartProgram(qint64 boundMs = RememberedWrites::boundMs())
         entry = map;
     }
     defaults.setObject(entries, key);
-    Client::shareInstance().restartOpenWritesForTesting();
+    PressJournal::restartForTesting();
 }
 
 // Two clicks at one place as fast as a double click, through w's window as the platform delivers
@@ -909,7 +909,7 @@ private:
         // Quit with the save held; the service takes it only after the page saved again, and
         // before its bound (which the test ends once it has: a busy machine may take longer
         // than any bound short enough to wait for).
-        restartProgram(RememberedWrites::boundMs());
+        restartProgram(PressJournal::boundMs());
         QPointer<ViewController> again = openAgain();
         ASSERT_TRUE(again) << "the page shows the service's data at once after a restart";
         changeForm();
@@ -919,7 +919,7 @@ private:
         held.release();
         ASSERT_TRUE(testsupport::waitUntil([&] { return held.landed(); }))
             << "the held save landed";
-        Client::shareInstance().openWrites().endLastRunForTesting();
+        PressJournal::shared().endLastRunForTesting();
         // The held save landed after the newer one; now that it can no longer land, the newer
         // goes again where the held one wrote the part changed.
         const auto endsWithChange = [&] {

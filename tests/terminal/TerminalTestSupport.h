@@ -179,7 +179,7 @@ protected:
             entry = map;
         }
         defaults.setObject(entries, QStringLiteral("lumapost.openWrites"));
-        Client::shareInstance().restartOpenWritesForTesting();
+        PressJournal::restartForTesting();
     }
 
     // An overlay over the window says that a press waits to learn whether the write the last

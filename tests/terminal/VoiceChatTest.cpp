@@ -16,7 +16,6 @@
 #include "net/Connector.h"
 #include "net/GateFrames.h"
 #include "net/GateTransport.h"
-#include "net/RememberedWrites.h"
 #include "platform/AppPaths.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
@@ -39,6 +38,7 @@
 #include "ui/SendStateButton.h"
 #include "ui/TalkOverlayView.h"
 #include "uicore/AlertPresenter.h"
+#include "write/PressJournal.h"
 #include "write/UnknownOutcomeAlert.h"
 #include "write/WriteExchanges.h"
 #include "write/WriteSubject.h"
@@ -769,7 +769,7 @@ TEST_F(VoiceChatTest, AMessageWhoseAnswerWasLostIsLookedUpBeforeItGoesAgain)
 }
 
 // A message whose 19/1 the service still held when the program ended may be taken until a late
-// answer to it could no longer come, RememberedWrites::boundMs() after its hand-over. After the
+// answer to it could no longer come, PressJournal::boundMs() after its hand-over. After the
 // restart its outcome is unknown: the chat shows it on its way, never with the failed mark,
 // and asks the history at once, again while the request may land, and once more after that.
 // Found, it shows as sent, one message for one recording; never taken, it shows the failed mark
@@ -778,7 +778,7 @@ TEST_F(VoiceChatTest, AMessageHeldWhenTheProgramEndedShowsOnItsWayUntilItsOutcom
 {
     const auto deliver = server.handler(19, 1);
     const auto history = server.handler(12, 7);
-    const qint64 bound = RememberedWrites::boundMs();
+    const qint64 bound = PressJournal::boundMs();
     struct Case {
         const char* what;
         qint64 boundLeftMs;  // at the restart: how much of the bound is still to come
@@ -846,7 +846,7 @@ TEST_F(VoiceChatTest, AMessageHeldWhenTheProgramEndedShowsOnItsWayUntilItsOutcom
             entry = map;
         }
         defaults.setObject(remembered, QStringLiteral("lumapost.openWrites"));
-        Client::shareInstance().restartOpenWritesForTesting();
+        PressJournal::restartForTesting();
         AlertPresenter::shareInstance().removeAllObject(); // that run's window has gone
         drop->store(true);
         ASSERT_TRUE(waitUntil([&] { return dropped->load(); }));
@@ -929,7 +929,7 @@ TEST_F(VoiceChatTest, AMessageHeldWhenTheProgramEndedShowsOnItsWayUntilItsOutcom
         ASSERT_NO_FATAL_FAILURE(leave(chat));
     }
     WriteFlow::setLastRunLookUpIntervalForTesting(0);
-    Client::shareInstance().restartOpenWritesForTesting();
+    PressJournal::restartForTesting();
     server.setHandler(12, 7, history);
     server.setHandler(19, 1, deliver);
 }

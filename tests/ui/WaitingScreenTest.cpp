@@ -138,7 +138,7 @@ TEST_F(WaitingScreenTest, AFormClosedWhileItsPressWaitsSendsThePressAndTouchesNo
     g_touchedWhileGoing = 0;
     const QString subject = QStringLiteral("test:thing");
     const std::shared_ptr<OpenExchange> earlier = OpenExchange::placeholder();
-    Client::shareInstance().openWrites().add(subject, {earlier}, false);
+    PressJournal::shared().noteWaiting(subject, PressJournal::Kind::State, {}, earlier);
 
     auto* form = new Form;
     nav->pushViewController(form, false);

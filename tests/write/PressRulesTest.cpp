@@ -10,8 +10,6 @@
 #include "net/Connector.h"
 #include "net/GateFrames.h"
 #include "net/GateTransport.h"
-#include "net/OpenWrites.h"
-#include "net/RememberedWrites.h"
 #include "net/Request.h"
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
@@ -21,6 +19,8 @@
 #include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
 #include "write/FreshRead.h"
+#include "write/PressJournal.h"
+#include "write/ReadBacks.h"
 #include "write/UnknownOutcomeAlert.h"
 #include "write/WriteExchanges.h"
 #include "write/WriteSubject.h"
@@ -139,7 +139,7 @@ protected:
             entry = map;
         }
         defaults.setObject(entries, QStringLiteral("lumapost.openWrites"));
-        Client::shareInstance().restartOpenWritesForTesting();
+        PressJournal::restartForTesting();
     }
 
     // Presses save on form with value; the service holds it past the reply wait, and the user is
@@ -263,7 +263,7 @@ TEST_F(PressRulesTest, TheLostAnswerAlertStandsUntilEveryWriteItToldOfIsAnswered
 {
     const auto openWrite = [](const QString& subject) {
         const std::shared_ptr<OpenExchange> exchange = OpenExchange::placeholder();
-        Client::shareInstance().openWrites().add(subject, {exchange}, false);
+        PressJournal::shared().noteWaiting(subject, PressJournal::Kind::State, {}, exchange);
         UnknownOutcomeAlert::tell(WriteExchanges::openTo(subject), subject);
         return exchange;
     };
@@ -368,7 +368,7 @@ TEST_F(PressRulesTest, TheSameNewRecordPressedElsewhereWaitsForTheFirstAndIsNotM
         // The first press went out between these two moments.
         const QDateTime afterFirst = QDateTime::currentDateTime();
         pressed.reset();
-        restart(RememberedWrites::boundMs());
+        restart(PressJournal::boundMs());
         processEventsFor(1100); // a later moment than the first press's
 
         auto again = newRecordForm(QStringLiteral("R3"));
@@ -392,22 +392,65 @@ TEST_F(PressRulesTest, TheSameNewRecordPressedElsewhereWaitsForTheFirstAndIsNotM
     }
 }
 
-// After a restart nothing waits for the last run's writes: a change goes at once, and goes once
-// more when the last run's write can no longer land, unless a read showed that write landed
-// (the newest press is what the service keeps).
-TEST_F(PressRulesTest, AfterARestartAChangeGoesAtOnceAndTheNewestIsKept)
+// After a restart nothing waits for the last run's writes to a thing that can be read back: a
+// change goes at once, marked to go again; while the last run's write may still land the thing
+// is read, and the change goes again as soon as the service shows anything else, also after a
+// second quit. A thing no read can show is not pressed over the last run's write: the press
+// waits for it, saying why, and goes once it can no longer land.
+TEST_F(PressRulesTest, AfterARestartTheNewestPressIsWhatTheServiceKeeps)
 {
+    ReadBacks::add(
+        {QStringLiteral("restart:*"),
+         [](const QStringList&, const QList<QVariantMap>& requests) {
+             return requests.isEmpty()
+                        ? QString()
+                        : requests.last().value("context").toMap().value("value").toString();
+         },
+         [](const QStringList&, std::function<void(const std::optional<QString>&)> answer) {
+             RequestOptions quietly;
+             quietly.useIndicator = false;
+             quietly.useErrorAlertView = false;
+             Request::send(nullptr, Request::make(kSave, kReadValue, {}), quietly,
+                           [answer](const Reply& reply) {
+                               if (reply.error) {
+                                   answer(std::nullopt);
+                                   return;
+                               }
+                               answer(reply.context().toMap().value("value").toString());
+                           });
+         }});
+    PressJournal::setReadIntervalForTesting(200);
     struct Case {
         const char* name;
+        bool readable;
         bool readShowsLastRun;
         // The last run's form had read "old" and saved it unchanged: a read showing "old" after
         // the restart cannot tell that save landed.
         bool lastRunSavedWhatItRead;
+        // The program quits again before the last run's write lands.
+        bool quitsAgain;
         QStringList saved;
     } cases[] = {
-        {"the last run's write lands after the change", false, false, {"new", "old", "new"}},
-        {"a read showed the last run's write landed", true, false, {"old", "new"}},
-        {"the last run saved what it had read", true, true, {"new", "old", "new"}},
+        {"the last run's write lands after the change",
+         true,
+         false,
+         false,
+         false,
+         {"new", "old", "new"}},
+        {"a read showed the last run's write landed", true, true, false, false, {"old", "new"}},
+        {"the last run saved what it had read", true, true, true, false, {"new", "old", "new"}},
+        {"quit again before the last run's write lands",
+         true,
+         false,
+         false,
+         true,
+         {"new", "old", "new"}},
+        {"a thing no read shows waits for the last run's write",
+         false,
+         false,
+         false,
+         false,
+         {"old", "new"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -416,7 +459,7 @@ TEST_F(PressRulesTest, AfterARestartAChangeGoesAtOnceAndTheNewestIsKept)
             store->saves.clear();
             store->value = c.lastRunSavedWhatItRead ? QStringLiteral("old") : QString();
         }
-        const QString subject = WriteSubject::of("restart", c.name);
+        const QString subject = WriteSubject::of(c.readable ? "restart" : "unread", c.name);
         // The service holds the last run's save until the test lets it land.
         auto land = std::make_shared<std::atomic<bool>>(false);
         const sandbox::SandboxServer::Handler own = server.handler(kSave, kSaveValue);
@@ -439,33 +482,51 @@ TEST_F(PressRulesTest, AfterARestartAChangeGoesAtOnceAndTheNewestIsKept)
         ASSERT_TRUE(waitUntil([&] { return last->flow->isLastOutcomeUnknown(); }));
         shortReplyWait(false);
         last.reset();
-        restart(2500);
+        // Long enough that only a read can send the change again in time.
+        restart(c.readable ? 20000 : 2500);
 
-        Form now(subject);
+        auto now = std::make_unique<Form>(subject);
         if (c.readShowsLastRun) {
             if (!c.lastRunSavedWhatItRead) {
                 land->store(true);
             }
             ASSERT_TRUE(waitUntil([&] { return stored() == "old"; }));
             // The form loads what the service holds: the last run's save, or what it had read.
-            now.flow->load([&now](std::function<void(bool)> loaded) {
-                now.value = QStringLiteral("old");
+            now->flow->load([&now](std::function<void(bool)> loaded) {
+                now->value = QStringLiteral("old");
                 loaded(true);
             });
             EXPECT_EQ(WriteExchanges::lastRunTo(subject).isEmpty(), !c.lastRunSavedWhatItRead)
                 << "settled by the read only where it tells";
         }
-        now.value = QStringLiteral("new");
-        ASSERT_TRUE(now.flow->submit());
-        ASSERT_TRUE(waitUntil([&] { return now.closed == QStringList{"new"}; }, 2000))
-            << "the change goes at once, not after the last run's bound";
+        now->value = QStringLiteral("new");
+        ASSERT_TRUE(now->flow->submit());
+        if (!c.readable) {
+            EXPECT_TRUE(waitUntil([&] {
+                return presenter->indicatorTitles().contains(WriteFlow::lastRunWaitText());
+            })) << "says why it waits";
+            processEventsFor(500);
+            EXPECT_TRUE(now->closed.isEmpty()) << "not told done while the older may undo it";
+            EXPECT_TRUE(saves().isEmpty());
+            land->store(true);
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return now->closed == QStringList{"new"}; }, 2000))
+                << "the change goes at once, not after the last run's bound";
+        }
+        if (c.quitsAgain) {
+            now.reset();
+            restart(20000);
+        }
         land->store(true);
-        ASSERT_TRUE(waitUntil([&] { return saves() == c.saved; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return saves() == c.saved; }, 10000))
+            << saves().join(',').toStdString();
         processEventsFor(300);
         EXPECT_EQ(saves(), c.saved);
         EXPECT_EQ(stored(), "new") << "the newest press is kept";
         server.setHandler(kSave, kSaveValue, own);
+        PressJournal::shared().endLastRunForTesting();
     }
+    PressJournal::setReadIntervalForTesting(0);
 }
 
 // A profile may hold far more remembered writes than the program ever writes (damaged, or
@@ -481,11 +542,11 @@ TEST_F(PressRulesTest, RememberedWritesAreBoundedAndEndTogether)
                                    {"until", now + 300}});
     }
     UserDefaults::standardUserDefaults().setObject(entries, QStringLiteral("lumapost.openWrites"));
-    Client::shareInstance().restartOpenWritesForTesting();
+    PressJournal::restartForTesting();
     EXPECT_TRUE(WriteExchanges::lastRunTo(QStringLiteral("many:0")).isEmpty()) << "the oldest go";
     const WriteExchanges newest = WriteExchanges::lastRunTo(QStringLiteral("many:9999"));
     EXPECT_TRUE(newest.isOpen());
-    EXPECT_EQ(RememberedWrites().lastRun().size(), RememberedWrites::kMaxEntries);
+    EXPECT_EQ(PressJournal::shared().entries().size(), PressJournal::kMaxEntries);
     ASSERT_TRUE(waitUntil([&] { return !newest.isOpen(); }));
     EXPECT_TRUE(UserDefaults::standardUserDefaults()
                     .objectForKey(QStringLiteral("lumapost.openWrites"))
@@ -495,7 +556,8 @@ TEST_F(PressRulesTest, RememberedWritesAreBoundedAndEndTogether)
 }
 
 // A read asked while a write to what it reads is open may be answered with the state before the
-// write: its answer is not shown, and the read is asked again once the write has ended.
+// write: its answer is shown at once (nothing waits on the write), and the read is asked again
+// once the write has ended.
 TEST_F(PressRulesTest, AReadOlderThanAWriteIsAskedAgainAfterIt)
 {
     const QString subject = WriteSubject::of("read", "1");
@@ -517,12 +579,12 @@ TEST_F(PressRulesTest, AReadOlderThanAWriteIsAskedAgainAfterIt)
                           }
                       });
     });
-    ASSERT_TRUE(waitUntil([&] { return Client::shareInstance().usedOperations().size() == 1; }));
-    processEventsFor(100);
-    EXPECT_TRUE(shown.isEmpty()) << "the answer read before the write is not shown";
+    ASSERT_TRUE(waitUntil([&] { return shown.size() == 1; }))
+        << "the answer read before the write is shown at once";
+    EXPECT_EQ(shown, QStringList{""});
     held.release();
-    ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
-    EXPECT_EQ(shown, QStringList{"new"});
+    ASSERT_TRUE(waitUntil([&] { return shown.size() == 2; }));
+    EXPECT_EQ(shown, (QStringList{"", "new"})) << "and read again once the write has ended";
     EXPECT_EQ(asked, 2);
 }
 

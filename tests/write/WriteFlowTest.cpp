@@ -507,12 +507,8 @@ TEST_F(WriteFlowTest, AChangePressedAgainGoesOnlyAfterTheEarlierWriteToItEnded)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The last case's writes have ended, and so has the stand-in of its press that waited.
-        ASSERT_TRUE(waitUntil([] {
-            return Client::shareInstance()
-                .openWrites()
-                .open(QStringLiteral("homework:7"))
-                .isEmpty();
-        }));
+        ASSERT_TRUE(waitUntil(
+            [] { return PressJournal::shared().open(QStringLiteral("homework:7")).isEmpty(); }));
         FollowedWrites followed;
         QString text = QStringLiteral("editC");
         auto first = std::make_unique<QObject>();

@@ -1,9 +1,9 @@
 #include "app/login/LandedPassword.h"
 
-#include "net/Client.h"
 #include "net/Connector.h"
 #include "net/RequestPresenter.h"
 #include "platform/Dispatch.h"
+#include "write/PressJournal.h"
 
 #include <memory>
 
@@ -23,7 +23,7 @@ void LandedPassword::whenLast(const QString& subject, std::function<void()> last
     };
     // This change's own exchange, while its end is still to come: a later change that waits
     // for it stands as a placeholder, and none has gone before it.
-    QList<std::shared_ptr<OpenExchange>> own = Client::shareInstance().openWrites().open(subject);
+    QList<std::shared_ptr<OpenExchange>> own = PressJournal::shared().open(subject);
     own.removeIf([](const std::shared_ptr<OpenExchange>& e) { return e->isPlaceholder(); });
     if (own.isEmpty()) {
         dispatchMain(std::move(decide));

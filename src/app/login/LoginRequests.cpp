@@ -1,11 +1,12 @@
 #include "app/login/LoginRequests.h"
 
-#include "app/LatestWrites.h"
 #include "net/Connector.h"
 #include "net/Request.h"
 #include "net/ResultRequest.h"
 #include "session/BaseUser.h"
+#include "write/PressJournal.h"
 #include "write/UnknownOutcomeAlert.h"
+#include "write/WriteExchanges.h"
 #include "write/WriteResult.h"
 #include "write/WriteSubject.h"
 
@@ -183,7 +184,7 @@ void LoginRequests::chooseIdentity(const UserIdentity& identity)
     WriteExchanges::Options tellsLoss;
     tellsLoss.tellsLostAnswer = true;
     const QString subject = WriteSubject::of(QStringLiteral("identity"), identity.uid());
-    LatestWrites::send(
+    PressJournal::shared().sendLatest(
         subject,
         [params, options, subject](const std::shared_ptr<WriteExchanges>& sent) {
             Request::send(BaseUser::shareInstance().requestOwner(), params, options,

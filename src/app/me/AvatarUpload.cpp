@@ -1,7 +1,6 @@
 #include "app/me/AvatarUpload.h"
 
 #include "app/AppLog.h"
-#include "app/LatestWrites.h"
 #include "app/login/LoginRequests.h"
 #include "app/me/MeScreen.h"
 #include "net/Connector.h"
@@ -13,6 +12,7 @@
 #include "platform/NotificationCenter.h"
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
+#include "write/PressJournal.h"
 #include "write/UnknownOutcomeAlert.h"
 #include "write/WriteExchanges.h"
 #include "write/WriteSubject.h"
@@ -172,19 +172,19 @@ void AvatarUpload::start(QObject* owner, const QString& uid, const QImage& edite
     // Sent now, an older picture still open could be stored after it: it waits for that one,
     // under the sign, and a later choice replaces it.
     std::shared_ptr<WaitSign> waits;
-    if (LatestWrites::isBusy(subject)) {
+    if (PressJournal::shared().isBusy(subject)) {
         waits = std::make_shared<WaitSign>(owner);
     }
-    LatestWrites::send(
+    PressJournal::shared().sendLatest(
         subject,
         [guard = QPointer<QObject>(owner), uid, edited,
          waits](const std::shared_ptr<WriteExchanges>& sent) { send(uid, guard, edited, sent); },
-        {true, true, subject, false});
+        {true, true, subject, false}, false);
 }
 
 bool AvatarUpload::isOpen(const QString& uid)
 {
-    return LatestWrites::isBusy(subjectOf(uid));
+    return PressJournal::shared().isBusy(subjectOf(uid));
 }
 
 void AvatarUpload::readAgainIfUnknown(QObject* owner, const QString& uid)
@@ -192,7 +192,7 @@ void AvatarUpload::readAgainIfUnknown(QObject* owner, const QString& uid)
     const QString subject = subjectOf(uid);
     const auto unknown = [subject] {
         return BaseUser::shareInstance().writes().isUnknown(subject) &&
-               !LatestWrites::isBusy(subject);
+               !PressJournal::shared().isBusy(subject);
     };
     if (!unknown()) {
         return;

@@ -1,7 +1,6 @@
 #include "app/settings/SettingsScreen.h"
 
 #include "app/AppLog.h"
-#include "app/LatestWrites.h"
 #include "app/settings/SettingCell.h"
 #include "app/settings/SettingsImages.h"
 #include "app/settings/SettingsRequests.h"
@@ -22,7 +21,9 @@
 #include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/Theme.h"
 #include "uicore/AlertPresenter.h"
+#include "write/PressJournal.h"
 #include "write/UnknownOutcomeAlert.h"
+#include "write/WriteExchanges.h"
 #include "write/WriteSubject.h"
 
 #include <QCoreApplication>
@@ -200,7 +201,7 @@ void SettingsScreen::readServiceSetting(int command2)
             // A change of the setting is still open or waits to go: the service may not have
             // taken it yet, and its end tells the state (a read follows a change of unknown
             // outcome).
-            if (LatestWrites::isBusy(subject)) {
+            if (PressJournal::shared().isBusy(subject)) {
                 return;
             }
             // The user moved the switch since the read went out: that choice stands.
@@ -257,7 +258,7 @@ void SettingsScreen::netWork_set(int operation, bool isOn)
     // undo it. Followed past its reply wait: a change the service takes late makes the open
     // screens read again.
     const int command2 = operation;
-    LatestWrites::send(
+    PressJournal::shared().sendLatest(
         subject,
         [uid, field, isOn, command2, store, subject](const std::shared_ptr<WriteExchanges>& sent) {
             auto answered = std::make_shared<bool>(false);

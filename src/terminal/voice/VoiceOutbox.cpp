@@ -1,11 +1,11 @@
 #include "terminal/voice/VoiceOutbox.h"
 
 #include "net/Client.h"
-#include "net/RememberedWrites.h"
 #include "platform/NotificationCenter.h"
 #include "terminal/TerminalLog.h"
 #include "terminal/voice/VoiceChatFiles.h"
 #include "terminal/voice/VoiceChatRequests.h"
+#include "write/PressJournal.h"
 #include "write/UnknownOutcomeAlert.h"
 #include "write/WriteExchanges.h"
 #include "write/WriteSubject.h"
@@ -95,7 +95,7 @@ int VoiceOutbox::restartConfirmDelay(const UnsentVoice& message)
     // The run that sent it may have been waiting for a late answer (kept as long as this run
     // keeps its own) when it ended: the service may take the 19/1 until then. Without the time
     // of the hand-over, the whole bound from now.
-    const qint64 bound = RememberedWrites::boundMs();
+    const qint64 bound = PressJournal::boundMs();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 left = message.deliveredAt > 0 ? message.deliveredAt + bound - now : bound;
     // A miss is always asked once more, at once where the bound has passed: the first answer
@@ -271,8 +271,10 @@ void VoiceOutbox::start(const QString& imei, const QString& stamp, QObject* show
             // A 19/1 whose answer did not come is told here as of unknown outcome, where its
             // chat still shows, rather than by the request layer as an unstable network. It is
             // remembered over a restart with what it hands over.
-            const WriteExchanges::Options options{true, false, alertSubject(imei, stamp), false,
-                                                  printOf(*url)};
+            // Each message is one of its own: sent twice, the terminal hears it twice.
+            const WriteExchanges::Options options{
+                true, false, alertSubject(imei, stamp), false, printOf(*url),
+                {},   {},    PressJournal::Kind::Record};
             *write = WriteExchanges::send(
                 [&] {
                     VoiceChatRequests::deliverVoice(
@@ -329,8 +331,8 @@ void VoiceOutbox::delivered(const QString& imei, const QString& stamp)
     // holds, and a 19/1 of it that the last run left open has landed.
     UnknownOutcomeAlert::answered(alertSubject(imei, stamp));
     if (message && !message->deliveredUrl.isEmpty()) {
-        Client::shareInstance().openWrites().settleLastRun(alertSubject(imei, stamp),
-                                                           printOf(message->deliveredUrl));
+        PressJournal::shared().settleLastRun(alertSubject(imei, stamp),
+                                             printOf(message->deliveredUrl));
     }
     ended(imei, stamp, true);
 }
@@ -365,8 +367,8 @@ QStringList VoiceOutbox::settleWith(const QString& imei,
         for (const TerminalVoiceMessageModel& h : history) {
             if (VoiceChatRequests::isSameVoice(h.url, m.deliveredUrl)) {
                 UnsentVoiceLedger::remove(imei, m.stamp);
-                Client::shareInstance().openWrites().settleLastRun(alertSubject(imei, m.stamp),
-                                                                   printOf(m.deliveredUrl));
+                PressJournal::shared().settleLastRun(alertSubject(imei, m.stamp),
+                                                     printOf(m.deliveredUrl));
                 settled.append(m.stamp);
                 break;
             }

@@ -8,7 +8,7 @@
 // the service holds past its reply wait may still be answered: a tap meanwhile waits for that
 // answer (the message shows on its way), and when it comes the history is asked by itself. One
 // that a run of the program which has since ended sent unanswered may still be taken until a
-// late answer to it could no longer come (RememberedWrites::boundMs() after its hand-over): after
+// late answer to it could no longer come (PressJournal::boundMs() after its hand-over): after
 // the restart its outcome is unknown, so it shows on its way, not as failed; the history is asked
 // at once, again now and then until that bound has passed, and once more after it. Found, the
 // message is sent; missed then, it is not, and shows the failed mark, which sends it again.
