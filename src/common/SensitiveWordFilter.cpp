@@ -59,7 +59,7 @@ QString SensitiveWordFilter::wordListFile()
             return configuredFile();
         }
     }
-    // The operator may hand us the service's own list in place of the small one we ship.
+    // The operator may hand us the service's own list in place of the one we ship.
     const QString fromEnvironment = qEnvironmentVariable("LUMAPOST_SENSITIVE_WORDS");
     return fromEnvironment.isEmpty() ? defaultWordListFile() : fromEnvironment;
 }

@@ -305,11 +305,11 @@ TEST_F(LeaveScreensTest, ParentFormStopsAtTheFirstFailingCheckInOrder)
 
     // A listed word: the question, and "确定" puts the processed reason in without sending.
     clearAlerts();
-    typeReason(form, QStringLiteral("家中有违禁词事"));
+    typeReason(form, QStringLiteral("家中有赌债事"));
     form->submit();
     ASSERT_TRUE(alertShown(QStringLiteral("您输入的内容中存在敏感字，是否处理？")));
     tapAlert(1);
-    EXPECT_EQ(form->reason(), QStringLiteral("家中有违 禁 词 事"));
+    EXPECT_EQ(form->reason(), QStringLiteral("家中有赌 债 事"));
     EXPECT_EQ(form->jdTextView()->toPlainText(), form->reason());
     testsupport::processEventsFor(50);
     EXPECT_TRUE(sent(16, 3).isEmpty());
@@ -321,7 +321,7 @@ TEST_F(LeaveScreensTest, ParentFormStopsAtTheFirstFailingCheckInOrder)
     EXPECT_EQ(testsupport::entry(context, "type").toInt(), 0);
     EXPECT_EQ(context.value("id").toInt(), 1);
     EXPECT_EQ(context.value("uid_student").toInt(), 2001);
-    EXPECT_EQ(context.value("remark").toString(), QStringLiteral("家中有违 禁 词 事"));
+    EXPECT_EQ(context.value("remark").toString(), QStringLiteral("家中有赌 债 事"));
 }
 
 // Each message of the leave writes in its form: the form's checks wait for "确定", its
@@ -360,7 +360,7 @@ TEST_F(LeaveScreensTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
          {QStringLiteral("请选择开始时间"), tip, ok, Kind::Waits}},
         {"parent's leave form",
          "a listed word in the reason",
-         [&] { fillForm(QStringLiteral("家中有违禁词事")); },
+         [&] { fillForm(QStringLiteral("家中有赌债事")); },
          {QStringLiteral("您输入的内容中存在敏感字，是否处理？"),
           tip,
           {QStringLiteral("取消"), QStringLiteral("确定")},

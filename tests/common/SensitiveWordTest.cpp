@@ -62,14 +62,59 @@ TEST(SensitiveWord, ChecksTextsAgainstTheListInOrder)
     EXPECT_EQ(SensitiveWordFilter::spacedWord(emojiWord), "坏 " + emoji + " 蛋 ");
 }
 
-TEST(SensitiveWord, LoadsTheShippedListOrAConfiguredFile)
+TEST(SensitiveWord, TheShippedListCatchesListedWordsAndLeavesSchoolTextsAlone)
 {
     SensitiveWordFilter shipped;
-    EXPECT_TRUE(shipped.sensitiveWords().contains("测试敏感词"));
-    EXPECT_TRUE(shipped.sensitiveWords().contains("badword"));
-    EXPECT_EQ(shipped.sensitiveWordIsInString("含有测试敏感词的通知"), "含有测 试 敏 感 词 的通知");
-    EXPECT_TRUE(shipped.isExsit());
+    const QStringList& words = shipped.sensitiveWords();
+    // A list of the kind the service uses: hundreds of entries, Chinese, Latin (host names of
+    // spam adverts among them) and mixed; every entry read whole, so that each can match.
+    EXPECT_GE(words.size(), 500);
+    int chineseOnly = 0;
+    int latinOnly = 0;
+    int mixed = 0;
+    for (const QString& word : words) {
+        ASSERT_FALSE(word.isEmpty());
+        EXPECT_EQ(word, word.trimmed());
+        EXPECT_FALSE(word.contains(QChar(0xFEFF))) << word.toStdString(); // a byte-order mark
+        EXPECT_FALSE(word.contains(QChar::ReplacementCharacter)) << word.toStdString();
+        int han = 0;
+        int latin = 0;
+        for (const QChar c : word) {
+            han += c.script() == QChar::Script_Han ? 1 : 0;
+            latin += c.unicode() < 0x80 ? 1 : 0;
+        }
+        chineseOnly += han == word.size() ? 1 : 0;
+        latinOnly += latin == word.size() ? 1 : 0;
+        mixed += han > 0 && latin > 0 ? 1 : 0;
+    }
+    EXPECT_GE(chineseOnly, 300);
+    EXPECT_GE(latinOnly, 50);
+    EXPECT_GE(mixed, 20);
+    EXPECT_TRUE(words.contains("hjyl8866.com"));
 
+    struct Case {
+        QString text;
+        QString expected;
+        bool found;
+    };
+    const QString notice =
+        "各位家长：本周五下午放学时间调整为15:30，请家长准时到校门口接孩子。同学们请带好2B铅笔、"
+        "橡皮和直尺，下周一进行数学单元考试。作业请务必中午12点前交给老师，十字路口交通繁忙，"
+        "请注意安全。班级开展废物利用手工活动，食堂本周供应菠菜、面包和水果。特此通知。";
+    const Case cases[] = {
+        {notice, notice, false},
+        {"群里有人推广代开发票，请勿理会。", "群里有人推广代 开 发 票 ，请勿理会。", true},
+        {"有人发广告：hjyl8866.com，请勿点击。", "有人发广告：h j y l 8 8 6 6 . c o m ，请勿点击。",
+         true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shipped.sensitiveWordIsInString(c.text), c.expected) << c.text.toStdString();
+        EXPECT_EQ(shipped.isExsit(), c.found) << c.text.toStdString();
+    }
+}
+
+TEST(SensitiveWord, LoadsAConfiguredFileInPlaceOfTheShippedList)
+{
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("words.txt");
@@ -82,7 +127,7 @@ TEST(SensitiveWord, LoadsTheShippedListOrAConfiguredFile)
     SensitiveWordFilter configured;
     EXPECT_EQ(configured.sensitiveWords(), QStringList({"第一词", "second", "badword"}));
     EXPECT_EQ(configured.sensitiveWordIsInString("a second"), "a s e c o n d ");
-    EXPECT_EQ(configured.sensitiveWordIsInString("测试敏感词"), "测试敏感词"); // not in this list
+    EXPECT_EQ(configured.sensitiveWordIsInString("代开发票"), "代开发票"); // not in this list
     EXPECT_FALSE(configured.isExsit());
 
     // A missing file gives an empty list: nothing is found, nothing fails.

@@ -61,8 +61,8 @@ protected:
 
 TEST_F(GrowthWriteMessagesTest, ListedWordsAskTheSameQuestionOnEveryGrowthScreen)
 {
-    // "违禁词" is on the shipped list.
-    const QString listed = QStringLiteral("今天说了违禁词");
+    // "傻逼" is on the shipped list.
+    const QString listed = QStringLiteral("今天有人骂他傻逼");
     struct Case {
         const char* screen;
         std::function<void()> write;

@@ -242,7 +242,7 @@ TEST_F(ComposeScreenTest, PublishesANoticeToTwoClassesWithAPictureAfterTheSensit
     QApplication::processEvents();
     ASSERT_TRUE(vc->titleField() && vc->contextView());
     type(vc->titleField(), QStringLiteral("春游通知"));
-    type(vc->contextView(), QStringLiteral("请带好违禁词以外的物品"));
+    type(vc->contextView(), QStringLiteral("群里有人发代开发票广告，请勿理会"));
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     vc->addimage()->setImageData({QVariant::fromValue(picture)});
@@ -253,7 +253,7 @@ TEST_F(ComposeScreenTest, PublishesANoticeToTwoClassesWithAPictureAfterTheSensit
     vc->navBarButtonItemAction(vc->rightBtnItem());
     ASSERT_TRUE(waitUntil([] { return alertShows("您输入的内容中存在敏感字，是否处理？"); }));
     tapAlertButton("您输入的内容中存在敏感字，是否处理？", 1);
-    EXPECT_EQ(vc->saveInputContext(), "请带好违 禁 词 以外的物品");
+    EXPECT_EQ(vc->saveInputContext(), "群里有人发代 开 发 票 广告，请勿理会");
     EXPECT_TRUE(server.receivedHttpRequests().isEmpty());
 
     vc->navBarButtonItemAction(vc->rightBtnItem());
@@ -1295,7 +1295,7 @@ TEST_F(ComposeScreenTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
          {QStringLiteral("请输入通知内容!"), tip, {}, Kind::ClosesItself}},
         {"older notice publisher",
          "a listed word in the title",
-         [&] { publishOlder(QStringLiteral("违禁词通知"), QStringLiteral("正文")); },
+         [&] { publishOlder(QStringLiteral("代开发票通知"), QStringLiteral("正文")); },
          {QStringLiteral("您输入的标题中存在敏感字，是否处理？"),
           QStringLiteral("警告"),
           {QStringLiteral("取消"), QStringLiteral("处理")},

@@ -2002,7 +2002,7 @@ TEST_F(HomeworkTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
          {QStringLiteral("请输入作业详情"), tip, {}, Kind::ClosesItself}},
         {"homework publisher",
          "a listed word in the text",
-         [&] { publisher(QStringLiteral("不带违禁词")); },
+         [&] { publisher(QStringLiteral("不要用游戏外挂")); },
          {QStringLiteral("作业详情中存在敏感字，是否处理？"),
           QStringLiteral("警告"),
           {QStringLiteral("取消"), QStringLiteral("处理")},
