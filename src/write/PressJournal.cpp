@@ -732,12 +732,13 @@ QList<std::shared_ptr<OpenExchange>> PressJournal::openWith(const QString& subje
     return exchanges;
 }
 
-bool PressJournal::isRemoving(const QString& subject)
+bool PressJournal::isRemoving(const QString& subject, const std::shared_ptr<OpenExchange>& besides)
 {
     load();
-    return std::any_of(m_items.cbegin(), m_items.cend(), [&subject](const ItemPtr& item) {
+    return std::any_of(m_items.cbegin(), m_items.cend(), [&](const ItemPtr& item) {
         return !item->lastRun && item->entry.subject == subject &&
-               item->entry.kind == Kind::Removal && item->anyOpen();
+               item->entry.kind == Kind::Removal && item->anyOpen() &&
+               !(besides && item->exchanges.contains(besides));
     });
 }
 

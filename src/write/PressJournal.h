@@ -141,8 +141,8 @@ public:
     QList<std::shared_ptr<OpenExchange>> openUnder(const QString& subject);
     // The open exchanges of this run's writes to subject that send print (OpenExchange::print).
     QList<std::shared_ptr<OpenExchange>> openWith(const QString& subject, const QString& print);
-    // Some open write of this run to subject deletes it.
-    bool isRemoving(const QString& subject);
+    // Some open write of this run to subject deletes it (besides: a press's own stand-in).
+    bool isRemoving(const QString& subject, const std::shared_ptr<OpenExchange>& besides = nullptr);
 
     // The writes of the last run to subject that may still land, each as an exchange that ends
     // when it can no longer land.

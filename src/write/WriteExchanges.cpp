@@ -196,9 +196,10 @@ void WriteExchanges::setVerdict(const OpenExchange::Verdict& verdict) const
     }
 }
 
-bool WriteExchanges::removalOpen(const QString& subject)
+bool WriteExchanges::removalOpen(const QString& subject,
+                                 const std::shared_ptr<OpenExchange>& besides)
 {
-    return PressJournal::shared().isRemoving(subject);
+    return PressJournal::shared().isRemoving(subject, besides);
 }
 
 WriteExchanges WriteExchanges::without(const WriteExchanges& other) const
@@ -209,6 +210,13 @@ WriteExchanges WriteExchanges::without(const WriteExchanges& other) const
             rest.m_exchanges.append(exchange);
         }
     }
+    return rest;
+}
+
+WriteExchanges WriteExchanges::without(const std::shared_ptr<OpenExchange>& one) const
+{
+    WriteExchanges rest = *this;
+    rest.m_exchanges.removeAll(one);
     return rest;
 }
 

@@ -34,7 +34,9 @@ public:
     // The writes to subject still open that send print (WriteFlow's print), from any sender.
     static WriteExchanges openWith(const QString& subject, const QString& print);
     // Some write to subject still open deletes it.
-    static bool removalOpen(const QString& subject);
+    // besides: a press's own stand-in, which is no other deletion.
+    static bool removalOpen(const QString& subject,
+                            const std::shared_ptr<OpenExchange>& besides = nullptr);
     // The writes of the last run to subject whose answer may still come (PressJournal).
     static WriteExchanges lastRunTo(const QString& subject);
     // Those of them that sent recordPrint (Options::recordPrint, as the last run remembered it).
@@ -42,8 +44,9 @@ public:
 
     // These exchanges and other's, followed as one write.
     WriteExchanges& join(const WriteExchanges& other);
-    // These exchanges less those of other.
+    // These exchanges less those of other, or less one.
     WriteExchanges without(const WriteExchanges& other) const;
+    WriteExchanges without(const std::shared_ptr<OpenExchange>& one) const;
 
     // Some exchange of the write may still be answered.
     bool isOpen() const;

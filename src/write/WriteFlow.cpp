@@ -553,9 +553,31 @@ bool WriteFlow::pressAgain(Press press)
         // kept; a press for another thing (another row) is a press of its own.
         dropPendingTo(press.subject);
     }
+    // A press to the same thing from another screen waits for this one too, and a quit does not
+    // lose it.
+    if (!m_createsRecord) {
+        noteWaiting(press);
+    }
     m_pending.append(std::move(press));
     showOnItsWay();
     return true;
+}
+
+void WriteFlow::noteWaiting(Press& press) const
+{
+    if (press.placeholder || press.subject.isEmpty()) {
+        return;
+    }
+    press.placeholder = OpenExchange::placeholder();
+    press.placeholder->setPrint(press.print.requests);
+    QList<QVariantMap> requests;
+    if (press.prepared) {
+        for (const RequestCapture::Request& request : std::as_const(press.requests)) {
+            requests.append(request.params);
+        }
+    }
+    press.order =
+        PressJournal::shared().noteWaiting(press.subject, kind(), requests, press.placeholder);
 }
 
 void WriteFlow::dropPendingTo(const QString& subject)
@@ -574,7 +596,8 @@ bool WriteFlow::start(Press press)
     setInFlight(true);
     m_press = std::move(press);
     const QString subject = m_press.subject;
-    WriteExchanges earlier = earlierWrites(subject);
+    // A press that waited here for its turn stands among the open writes itself.
+    WriteExchanges earlier = earlierWrites(subject).without(m_press.placeholder);
     // A write of the last run to the thing may still land, and no read can show whether it
     // did: this press is not told done while that one can still undo it.
     m_waitsForLastRun = !m_createsRecord && PressJournal::shared().mustWaitForLastRun(subject);
@@ -587,7 +610,8 @@ bool WriteFlow::start(Press press)
     bool sameWasOpen = false;
     m_joined = WriteExchanges();
     if (m_removes) {
-        sameWasOpen = subject.isEmpty() ? earlier.isOpen() : WriteExchanges::removalOpen(subject);
+        sameWasOpen = subject.isEmpty() ? earlier.isOpen()
+                                        : WriteExchanges::removalOpen(subject, m_press.placeholder);
         m_joined = earlier;
     } else {
         // This flow's own record-making write is settled by its own rule (createsRecord).
@@ -596,7 +620,8 @@ bool WriteFlow::start(Press press)
         const WriteExchanges others =
             subject.isEmpty() || m_press.print.requests.isEmpty()
                 ? WriteExchanges()
-                : WriteExchanges::openWith(subject, m_press.print.requests);
+                : WriteExchanges::openWith(subject, m_press.print.requests)
+                      .without(m_press.placeholder);
         sameWasOpen = ownSame || others.isOpen();
         m_joined = others;
         // The same new record pressed on another screen, or before a restart, whose answer may
@@ -645,17 +670,10 @@ bool WriteFlow::start(Press press)
         }
     }
     m_pressIsSameAsOpen = sameWasOpen;
-    if (earlier.isOpen() && !sameWasOpen && !subject.isEmpty()) {
-        // A press to the same thing made after this one, from any screen, waits for it; noted
-        // with what it sends, it goes after a quit too.
-        m_press.placeholder = OpenExchange::placeholder();
-        m_press.placeholder->setPrint(m_press.print.requests);
-        QList<QVariantMap> requests;
-        for (const RequestCapture::Request& request : std::as_const(m_press.requests)) {
-            requests.append(request.params);
-        }
-        m_press.order =
-            PressJournal::shared().noteWaiting(subject, kind(), requests, m_press.placeholder);
+    if (earlier.isOpen() && !sameWasOpen) {
+        noteWaiting(m_press);
+    } else if (sameWasOpen) {
+        withdrawPlaceholder(m_press);
     }
     // Sent now, the write could be taken before an earlier one to the same thing that the
     // service still holds, and then be undone by it: it waits for that one's end.

@@ -294,6 +294,9 @@ private:
     void askToPublishAnother();
     // What the journal notes the write as.
     PressJournal::Kind kind() const;
+    // The press waits for its turn: it stands among the open writes to its thing (so that a
+    // later press to it waits for it) and, kept whole, in the journal over a quit.
+    void noteWaiting(Press& press) const;
     // What a dry run of the write found: the requests it makes, and whether they can be kept
     // whole to be sent later.
     struct DryRunResult {

@@ -529,6 +529,57 @@ TEST_F(PressRulesTest, AfterARestartTheNewestPressIsWhatTheServiceKeeps)
     PressJournal::setReadIntervalForTesting(0);
 }
 
+// A press that waits for its turn when the program quits is not lost: it goes as it was pressed
+// when the program starts again, and goes once more if the older write lands after it.
+TEST_F(PressRulesTest, APressThatWaitsAtAQuitGoesAfterTheRestart)
+{
+    BaseUser::shareInstance().setResText(QStringLiteral("1001"));
+    ReadBacks::add({QStringLiteral("waits:*"),
+                    [](const QStringList&, const QList<QVariantMap>& requests) {
+                        return requests.value(0).value("context").toMap().value("value").toString();
+                    },
+                    [](const QStringList&, std::function<void(const std::optional<QString>&)> a) {
+                        RequestOptions quietly;
+                        quietly.useIndicator = false;
+                        quietly.useErrorAlertView = false;
+                        Request::send(nullptr, Request::make(kSave, kReadValue, {}), quietly,
+                                      [a](const Reply& reply) {
+                                          a(reply.context().toMap().value("value").toString());
+                                      });
+                    }});
+    PressJournal::setReadIntervalForTesting(200);
+    const QString subject = WriteSubject::of("waits", "1");
+    auto land = std::make_shared<std::atomic<bool>>(false);
+    const sandbox::SandboxServer::Handler own = server.handler(kSave, kSaveValue);
+    server.setHandler(kSave, kSaveValue, [own, land](const QVariantMap& request) {
+        if (request.value("context").toMap().value("value") == "first") {
+            testsupport::holdUntil(*land, 30000);
+        }
+        return own(request);
+    });
+    auto first = std::make_unique<Form>(subject);
+    first->value = QStringLiteral("first");
+    ASSERT_TRUE(first->flow->submit());
+    auto second = std::make_unique<Form>(subject);
+    second->value = QStringLiteral("second");
+    ASSERT_TRUE(second->flow->submit());
+    ASSERT_TRUE(waitUntil([&] { return second->flow->isWaitingForEarlierWrite(); }));
+    // The program quits while the second press waits behind the first.
+    restart(PressJournal::boundMs());
+    ASSERT_TRUE(waitUntil([&] { return saves().contains("second"); }))
+        << "the press that waited goes after the restart, not after the older one";
+    land->store(true);
+    ASSERT_TRUE(waitUntil([&] { return saves().contains("first"); }));
+    EXPECT_TRUE(waitUntil([&] { return stored() == "second" && saves().last() == "second"; }))
+        << "the newest press is what the service keeps";
+    first.reset();
+    second.reset();
+    server.setHandler(kSave, kSaveValue, own);
+    PressJournal::shared().endLastRunForTesting();
+    PressJournal::setReadIntervalForTesting(0);
+    BaseUser::shareInstance().setResText(QVariant());
+}
+
 // A profile may hold far more remembered writes than the program ever writes (damaged, or
 // written by someone else): only the newest are kept, and those whose bound passes together
 // end together.
