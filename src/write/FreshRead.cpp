@@ -12,6 +12,7 @@ struct FreshRead::Answer::Asking {
     bool openAtAsk = false;
     bool taken = false;
     bool again = false;
+    bool showsNothing = false;
 };
 
 namespace
@@ -22,16 +23,16 @@ bool contextGone(const QPointer<QObject>& context, bool hasContext)
 }
 } // namespace
 
-void FreshRead::ask(QObject* context, const QString& subject, Send send)
+void FreshRead::ask(QObject* context, const QString& subject, Send send, bool showsNothing)
 {
     if (!send) {
         return;
     }
-    askAgain(context, subject, std::make_shared<Send>(std::move(send)), false);
+    askAgain(context, subject, std::make_shared<Send>(std::move(send)), false, showsNothing);
 }
 
 void FreshRead::askAgain(QObject* context, const QString& subject, std::shared_ptr<Send> send,
-                         bool again)
+                         bool again, bool showsNothing)
 {
     Answer answer;
     answer.m_asking = std::make_shared<Answer::Asking>();
@@ -43,6 +44,7 @@ void FreshRead::askAgain(QObject* context, const QString& subject, std::shared_p
     asking.listedAtAsk = PressJournal::shared().listedCount();
     asking.openAtAsk = writesOpen(subject);
     asking.again = again;
+    asking.showsNothing = showsNothing;
     (*asking.send)(answer);
 }
 
@@ -68,19 +70,20 @@ bool FreshRead::Answer::take() const
     }
     const bool listedSince =
         PressJournal::shared().lastListedUnder(asking.subject) > asking.listedAtAsk;
-    if (asking.openAtAsk || listedSince) {
-        // Shown now, and asked again once every write to the thing has ended.
-        const QPointer<QObject> context = asking.context;
-        const bool hasContext = asking.hasContext;
-        const QString subject = asking.subject;
-        const std::shared_ptr<Send> send = asking.send;
-        WriteExchanges::openUnder(subject).whenEnded(
-            context.data(), [context, hasContext, subject, send] {
-                if (contextGone(context, hasContext)) {
-                    return;
-                }
-                FreshRead::askAgain(context.data(), subject, send, true);
-            });
+    if (!asking.openAtAsk && !listedSince) {
+        return true;
     }
-    return true;
+    // Asked again once every write to the thing has ended, and then judged as any asking.
+    const QPointer<QObject> context = asking.context;
+    const bool hasContext = asking.hasContext;
+    const QString subject = asking.subject;
+    const std::shared_ptr<Send> send = asking.send;
+    WriteExchanges::openUnder(subject).whenEnded(
+        context.data(), [context, hasContext, subject, send] {
+            if (contextGone(context, hasContext)) {
+                return;
+            }
+            FreshRead::askAgain(context.data(), subject, send, true, false);
+        });
+    return asking.showsNothing;
 }

@@ -595,6 +595,8 @@ bool WriteFlow::start(Press press)
     m_abandoned = false;
     setInFlight(true);
     m_press = std::move(press);
+    m_askFirst = false;
+    m_madeAlready = false;
     const QString subject = m_press.subject;
     // A press that waited here for its turn stands among the open writes itself.
     WriteExchanges earlier = earlierWrites(subject).without(m_press.placeholder);
@@ -653,7 +655,13 @@ bool WriteFlow::start(Press press)
             switch (PressJournal::shared().recordFate(m_press.listedAs(),
                                                       hashOf(m_press.print.record), &since)) {
             case PressJournal::Fate::Made:
-                m_askFirst = true;
+                // A record made once for good (an account for a number) is the press's own;
+                // one the user publishes may be published again, if the user says so.
+                if (!m_lookUp && !m_foundMessage.isEmpty()) {
+                    m_madeAlready = true;
+                } else {
+                    m_askFirst = true;
+                }
                 break;
             case PressJournal::Fate::Unknown:
                 m_unsettled = true;
@@ -702,6 +710,10 @@ void WriteFlow::proceed()
         decideThenSend();
     } else if (std::exchange(m_askFirst, false)) {
         askToPublishAnother();
+    } else if (std::exchange(m_madeAlready, false)) {
+        endLookUpWait();
+        withdrawPlaceholder(m_press);
+        finish(WriteResult::foundAfterLostAnswer(m_foundMessage));
     } else {
         // The send's own wait starts first, so the sign does not go in between.
         uploadAndSend();

@@ -406,6 +406,7 @@ private:
     // The same content is known published (the journal, or this form's earlier press landed
     // while it held something else): the press asks before it publishes another.
     bool m_askFirst = false;
+    bool m_madeAlready = false;
     bool m_earlierLandedHere = false;
     // When the first press of the same record of unknown outcome went out, where the journal
     // tells it (another form's, or an earlier run's).

@@ -68,6 +68,21 @@ enum Scenario : unsigned {
     // and saved with a change: the save goes at once, and the service ends with the change even
     // when the held save lands after it.
     SavedAfterRestart = 1u << 7,
+    // The same, and the program quits again before the held save lands: after the next start the
+    // service still ends with the change, within a few reads of the page, not at the bound.
+    QuitAgainBeforeItLands = 1u << 8,
+    // The page opened again while its save is unanswered: it shows what the service holds at
+    // once and takes a change, which goes after the held save.
+    OpenedWhileUnanswered = 1u << 9,
+    // A new record with a picture, its form left after a lost answer, the same content with the
+    // same picture on a form opened anew: made once.
+    PictureFromNewForm = 1u << 10,
+    // A new record whose first press landed after its form was left, the same content pressed on
+    // a form opened anew: the user is asked before another is published, and says no.
+    PressedAfterFirstLanded = 1u << 11,
+    // The same record pressed on the other screen that makes it, while the first is held: made
+    // once.
+    FromTheOtherScreen = 1u << 12,
 };
 // What applies to each kind of write: a form (new record, edit, settings) has all; a write with
 // nothing to change (a deletion, a decision) is pressed again as it was; a write made by
@@ -81,8 +96,10 @@ constexpr unsigned kChoice =
     PressedAgainAfterLostAnswer | ChangedAndPressedAgain | DoubleClicked | LeftWhileWaiting;
 constexpr unsigned kSwitchShowingOldState = PressedAgainAfterLostAnswer | LeftWhileWaiting;
 // A form that makes a record, and one that saves a page, meet a minute and a restart too.
-constexpr unsigned kNewRecordForm = kForm | OpenedAnewLaterMinute | PressedAgainAfterRestart;
-constexpr unsigned kPageForm = kForm | SavedAfterRestart;
+constexpr unsigned kNewRecordForm =
+    kForm | OpenedAnewLaterMinute | PressedAgainAfterRestart | PressedAfterFirstLanded;
+constexpr unsigned kPageForm =
+    kForm | SavedAfterRestart | QuitAgainBeforeItLands | OpenedWhileUnanswered;
 
 // What back asks when leaving may lose a write: a lost answer, and what becomes of the press
 // that waits for it.
@@ -141,6 +158,12 @@ struct Row {
     // The flow the last press ran; none where no screen owns it (a like of a list's row, which
     // outlives the list): the runner then reads the service and what the user was told.
     std::function<WriteFlow*()> flow = {};
+    // Adds a picture to the form, as the user does from the album (PictureFromNewForm).
+    std::function<void()> addPicture = {};
+    // The other screen that makes the same record, opened and filled in with the same content,
+    // its button, and its flow (FromTheOtherScreen).
+    std::function<ViewController*()> openOther = {};
+    std::function<QWidget*()> otherButton = {};
 };
 
 // Where the rows run: the service, the screen on top, and a way back to an empty stack.
@@ -440,12 +463,26 @@ public:
              &Runner::pressedAgainAfterRestart},
             {SavedAfterRestart, "a restart with a save held, then the page opened and saved",
              &Runner::savedAfterRestart},
+            {QuitAgainBeforeItLands, "saved after a restart, quit again before the held lands",
+             &Runner::quitAgainBeforeItLands},
+            {OpenedWhileUnanswered, "the page opened again while its save is unanswered",
+             &Runner::openedWhileUnanswered},
+            {PictureFromNewForm, "the same record with a picture from a form opened anew",
+             &Runner::pictureFromNewForm},
+            {PressedAfterFirstLanded, "the same record pressed after the first landed",
+             &Runner::pressedAfterFirstLanded},
+            {FromTheOtherScreen, "the same record from the other screen that makes it",
+             &Runner::fromTheOtherScreen},
         };
         for (const auto& walk : walks) {
             if (!(m_row.scenarios & walk.scenario)) {
                 continue;
             }
             SCOPED_TRACE(std::string(m_row.name) + ": " + walk.name);
+            // Each walk starts with a journal that knows nothing: the records an earlier walk
+            // made are of another test's making. A thing with an open pair is read often.
+            PressJournal::forgetAllForTesting();
+            PressJournal::setReadIntervalForTesting(300);
             try {
                 (this->*walk.walk)();
             } catch (const testsupport::LookupFailed& failed) {
@@ -455,6 +492,7 @@ public:
             Clock::setOffsetForTesting(0);
             WriteFlow::setLastRunLookUpIntervalForTesting(0);
             m_stage.reset();
+            PressJournal::setReadIntervalForTesting(0);
         }
     }
 
@@ -822,10 +860,14 @@ private:
     // After the first press's form has gone (and, where asked, the program restarted), the form
     // opened anew with the same content is pressed: nothing more goes while the first may still
     // land, and once it has, the record is there once.
-    void sameRecordFromFormOpenedAnew(bool restart)
+    void sameRecordFromFormOpenedAnew(bool restart, bool picture = false)
     {
         QPointer<ViewController> screen = open();
         ASSERT_TRUE(screen);
+        if (picture) {
+            ASSERT_TRUE(m_row.addPicture) << "the row adds a picture";
+            m_row.addPicture();
+        }
         testsupport::HeldReply held(*m_stage.server, m_row.command, m_row.command2);
         PairTurns turns(*m_stage.server, m_row.command, m_row.command2);
         pressAndLoseAnswer(held);
@@ -838,6 +880,10 @@ private:
         Clock::setOffsetForTesting(61000);
         QPointer<ViewController> again = openAgain();
         ASSERT_TRUE(again);
+        if (picture) {
+            // The same picture chosen again: a new copy of it, with the same content.
+            m_row.addPicture();
+        }
         press();
         testsupport::processEventsFor(600);
         EXPECT_EQ(held.count(), m_row.requestsPerPress)
@@ -883,8 +929,127 @@ private:
 
     void openedAnewLaterMinute() { sameRecordFromFormOpenedAnew(false); }
     void pressedAgainAfterRestart() { sameRecordFromFormOpenedAnew(true); }
+    void pictureFromNewForm() { sameRecordFromFormOpenedAnew(false, true); }
 
-    void savedAfterRestart()
+    // The first press's record landed after its form was left; the same content pressed on a
+    // form opened anew is not made again: known made, the user is asked before another is
+    // published and says no; landed unheard (its screen had gone), it is looked up and found.
+    void pressedAfterFirstLanded()
+    {
+        QPointer<ViewController> screen = open();
+        ASSERT_TRUE(screen);
+        PairTurns turns(*m_stage.server, m_row.command, m_row.command2);
+        {
+            testsupport::HeldReply held(*m_stage.server, m_row.command, m_row.command2);
+            pressAndLoseAnswer(held);
+            ASSERT_NO_FATAL_FAILURE(leave(screen));
+            held.release();
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                return int(turns.completed().size()) >= m_row.requestsPerPress;
+            })) << "the first press landed";
+        }
+        settle();
+        QPointer<ViewController> again = open();
+        ASSERT_TRUE(again);
+        recordMessagesAfresh();
+        press();
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] {
+                if (QAbstractButton* cancel = buttonBeside(QStringLiteral("发布"), "取消")) {
+                    EXPECT_TRUE(
+                        alertUp(QStringLiteral("之前提交的内容已发布，是否再发布当前内容？")));
+                    testsupport::tap(cancel);
+                }
+                if (!again || top() != again) {
+                    return true;
+                }
+                const QPointer<WriteFlow> f = flow();
+                return f && !f->isInFlight() && requestsIdle();
+            },
+            20000))
+            << "the press ended";
+        settle();
+        testsupport::processEventsFor(300);
+        EXPECT_EQ(presses(turns), 1) << "the record is made once";
+        EXPECT_FALSE(messagesShown().contains(WriteFlow::unknownOutcomeText()))
+            << "the press was told what the service holds";
+    }
+
+    // The same record pressed on the other screen that makes it while the first is held.
+    void fromTheOtherScreen()
+    {
+        ASSERT_TRUE(m_row.openOther && m_row.otherButton) << "the row names the other screen";
+        QPointer<ViewController> screen = open();
+        ASSERT_TRUE(screen);
+        testsupport::HeldReply held(*m_stage.server, m_row.command, m_row.command2);
+        PairTurns turns(*m_stage.server, m_row.command, m_row.command2);
+        pressAndLoseAnswer(held);
+        ASSERT_NO_FATAL_FAILURE(leave(screen));
+        heldOnPurpose() = true;
+        QPointer<ViewController> other = m_row.openOther();
+        heldOnPurpose() = false;
+        ASSERT_TRUE(other) << "the other screen opened";
+        testsupport::waitUntil(requestsIdle);
+        recordMessagesAfresh();
+        testsupport::tap(
+            testsupport::found(m_row.otherButton(), QStringLiteral("the other screen's button")));
+        testsupport::processEventsFor(600);
+        EXPECT_EQ(held.count(), m_row.requestsPerPress)
+            << "nothing more goes while the first may still land";
+        held.release();
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] {
+                if (QAbstractButton* no = buttonBeside(QStringLiteral("再次提交"), "取消")) {
+                    testsupport::tap(no);
+                }
+                return requestsIdle() && presses(turns) >= 1 &&
+                       Client::shareInstance().lateReplies().keptCount() == 0;
+            },
+            20000));
+        settle();
+        testsupport::processEventsFor(300);
+        EXPECT_EQ(presses(turns), 1) << "the record is made once, whichever screen asks";
+    }
+
+    // The page opened again while its save is still unanswered shows the service's data at once
+    // and takes a change, which goes after the held save.
+    void openedWhileUnanswered()
+    {
+        QPointer<ViewController> screen = open();
+        ASSERT_TRUE(screen);
+        HeldFirst held(*m_stage.server, m_row.command, m_row.command2);
+        PairTurns turns(*m_stage.server, m_row.command, m_row.command2);
+        pressLosingAnswer(held);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                const QPointer<WriteFlow> f = flow();
+                return held.arrived() && (!m_row.flow || (f && f->isLastOutcomeUnknown()));
+            },
+            20000))
+            << "the save reached the service and its answer was lost";
+        tapAlertsAway();
+        ASSERT_NO_FATAL_FAILURE(leave(screen));
+        QPointer<ViewController> again = openAgain();
+        ASSERT_TRUE(again) << "the page opens while its save is unanswered";
+        // It shows what the service holds, so the user can change it at once.
+        changeForm();
+        press();
+        testsupport::processEventsFor(300);
+        EXPECT_EQ(held.count(), m_row.requestsPerPress) << "the change waits for the held save";
+        held.release();
+        testsupport::waitUntil([&] { return presses(turns) >= 2; });
+        settle();
+        testsupport::processEventsFor(200);
+        expectChangeSecond(turns);
+    }
+
+    void savedAfterRestart() { saveAfterRestart(false); }
+    void quitAgainBeforeItLands() { saveAfterRestart(true); }
+
+    // A quit with a save held, a restart, the page opened and saved with a change; where asked,
+    // a second quit before the held save lands. The service ends with the change soon after the
+    // held save lands: a read of the page shows it, and the change goes again.
+    void saveAfterRestart(bool quitAgain)
     {
         QPointer<ViewController> screen = open();
         ASSERT_TRUE(screen);
@@ -916,12 +1081,21 @@ private:
         press();
         EXPECT_TRUE(testsupport::waitUntil([&] { return held.count() >= 2; }, 3000))
             << "the save goes at once, not after the last run's write";
+        if (quitAgain) {
+            // The program quits again, the older save still held.
+            heldOnPurpose() = true;
+            settle();
+            heldOnPurpose() = false;
+            if (again && top() == again) {
+                ASSERT_NO_FATAL_FAILURE(leave(again));
+            }
+            restartProgram(PressJournal::boundMs());
+        }
         held.release();
         ASSERT_TRUE(testsupport::waitUntil([&] { return held.landed(); }))
             << "the held save landed";
-        PressJournal::shared().endLastRunForTesting();
-        // The held save landed after the newer one; now that it can no longer land, the newer
-        // goes again where the held one wrote the part changed.
+        // The held save landed after the newer one: a read of the page shows it, and the newer
+        // goes again where the held one wrote the part changed, long before its bound.
         const auto endsWithChange = [&] {
             const QList<QVariantMap> after =
                 heldCarriesChange ? turns.completedAfter(held.heldContext()) : turns.completed();

@@ -607,36 +607,48 @@ TEST_F(PressRulesTest, RememberedWritesAreBoundedAndEndTogether)
 }
 
 // A read asked while a write to what it reads is open may be answered with the state before the
-// write: its answer is shown at once (nothing waits on the write), and the read is asked again
-// once the write has ended.
+// write: its answer is not shown over what the page shows, and the read is asked again once the
+// write has ended; a page that shows nothing yet shows it at once, and is read again all the same.
 TEST_F(PressRulesTest, AReadOlderThanAWriteIsAskedAgainAfterIt)
 {
-    const QString subject = WriteSubject::of("read", "1");
-    testsupport::HeldReply held(server, kSave, kSaveValue);
-    Form form(WriteSubject::of("read", "1", "value"));
-    form.value = QStringLiteral("new");
-    ASSERT_TRUE(form.flow->submit());
-    ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+    for (const bool showsNothing : {false, true}) {
+        SCOPED_TRACE(showsNothing ? "a page that shows nothing yet" : "a page that shows data");
+        {
+            QMutexLocker lock(&store->mutex);
+            store->value.clear();
+        }
+        const QString subject = WriteSubject::of("read", showsNothing ? "2" : "1");
+        testsupport::HeldReply held(server, kSave, kSaveValue);
+        Form form(subject + QStringLiteral(":value"));
+        form.value = QStringLiteral("new");
+        ASSERT_TRUE(form.flow->submit());
+        ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
 
-    QObject screen;
-    QStringList shown;
-    int asked = 0;
-    FreshRead::ask(&screen, subject, [&](FreshRead::Answer answer) {
-        ++asked;
-        Request::send(&screen, Request::make(kSave, kReadValue, {}),
-                      [&, answer](const Reply& reply) {
-                          if (answer.take()) {
-                              shown << reply.context().toMap().value("value").toString();
-                          }
-                      });
-    });
-    ASSERT_TRUE(waitUntil([&] { return shown.size() == 1; }))
-        << "the answer read before the write is shown at once";
-    EXPECT_EQ(shown, QStringList{""});
-    held.release();
-    ASSERT_TRUE(waitUntil([&] { return shown.size() == 2; }));
-    EXPECT_EQ(shown, (QStringList{"", "new"})) << "and read again once the write has ended";
-    EXPECT_EQ(asked, 2);
+        QObject screen;
+        QStringList shown;
+        int asked = 0;
+        FreshRead::ask(
+            &screen, subject,
+            [&](FreshRead::Answer answer) {
+                ++asked;
+                Request::send(&screen, Request::make(kSave, kReadValue, {}),
+                              [&, answer](const Reply& reply) {
+                                  if (answer.take()) {
+                                      shown << reply.context().toMap().value("value").toString();
+                                  }
+                              });
+            },
+            showsNothing);
+        ASSERT_TRUE(
+            waitUntil([&] { return Client::shareInstance().usedOperations().size() == 1; }));
+        processEventsFor(100);
+        EXPECT_EQ(shown, showsNothing ? QStringList{""} : QStringList())
+            << "the answer read before the write is shown only on an empty page";
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return shown.contains("new"); }));
+        EXPECT_EQ(shown.last(), "new") << "read again once the write has ended";
+        EXPECT_EQ(asked, 2);
+    }
 }
 
 } // namespace
