@@ -24,17 +24,22 @@
 #include "support/AlertTexts.h"
 #include "support/HeldReply.h"
 #include "support/Lookup.h"
+#include "support/RestartedRun.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/AlertPresenter.h"
 #include "uicore/ProgressOverlay.h"
+#include "write/PressJournal.h"
 #include "write/WriteFlow.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 using testsupport::waitUntil;
@@ -323,6 +328,91 @@ TEST_F(IdentityChooserTest, SwitchingReturnsToTheHomeScreenEvenOnAShortStack)
         delete window;
         window = nullptr;
     }
+}
+
+// The program quits while the service holds an identity choice; started again, the user chooses
+// another. No read shows which identity the service holds: the newer choice waits until the
+// held one can no longer land, and then goes, so that the service keeps the identity chosen
+// last; also when the program quits again meanwhile (the choice that waited goes at the next
+// start, and once more when the held one can no longer land). The device switches at once.
+TEST_F(IdentityChooserTest, AfterARestartTheServiceKeepsTheIdentityChosenLast)
+{
+    const sandbox::SandboxServer::Handler own = server.handler(3, 34);
+    const auto identityOf = [](const QVariantMap& context) {
+        return context.value("type").toString() + "/" + context.value("uid_child").toString();
+    };
+    for (const bool quitsAgain : {false, true}) {
+        SCOPED_TRACE(quitsAgain ? "quit again before the held choice lands" : "one restart");
+        PressJournal::forgetAllForTesting();
+        server.clearRecords();
+        // The service holds the first choice it is sent until the test lets it land, and notes
+        // the order in which choices land.
+        struct Landed {
+            std::mutex mutex;
+            QStringList identities;
+        };
+        auto landed = std::make_shared<Landed>();
+        auto land = std::make_shared<std::atomic<bool>>(false);
+        auto first = std::make_shared<std::atomic<bool>>(true);
+        server.setHandler(3, 34, [own, land, first, landed, identityOf](const QVariantMap& r) {
+            if (first->exchange(false)) {
+                testsupport::holdUntil(*land, 60000);
+            }
+            {
+                const std::lock_guard lock(landed->mutex);
+                landed->identities.append(identityOf(r.value("context").toMap()));
+            }
+            return own(r);
+        });
+        const auto lastLanded = [landed] {
+            const std::lock_guard lock(landed->mutex);
+            return landed->identities;
+        };
+        BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 0});
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        auto* chooser =
+            openChooser({Storyboard::instantiate("Main", "MainVC"), new ViewController}, 1);
+        screentest::click(cards(chooser).at(1));
+        ASSERT_TRUE(testsupport::alertWasShown(WriteFlow::unknownOutcomeText()));
+        ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        AlertPresenter::shareInstance().removeAllObject();
+        delete window;
+        window = nullptr;
+        const QString older = identityOf(contextsOf(3, 34).value(0));
+
+        testsupport::restartWithOpenWrites(5000);
+        chooser = openChooser({Storyboard::instantiate("Main", "MainVC"), new ViewController}, 1);
+        screentest::click(cards(chooser).at(0));
+        EXPECT_EQ(BaseUser::shareInstance().selectedIndexPath()->row, 0);
+        testsupport::processEventsFor(500);
+        ASSERT_EQ(contextsOf(3, 34).size(), 1) << "it waits while the held choice may land";
+        if (quitsAgain) {
+            delete window;
+            window = nullptr;
+            PressJournal::restartForTesting();
+            ASSERT_TRUE(waitUntil([&] { return contextsOf(3, 34).size() == 2; }))
+                << "the choice that waited goes as pressed";
+        }
+        land->store(true);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QStringList order = lastLanded();
+                return order.size() == (quitsAgain ? 3 : 2) && order.contains(older);
+            },
+            20000));
+        const QString newer = identityOf(contextsOf(3, 34).last());
+        EXPECT_NE(newer, older);
+        EXPECT_EQ(lastLanded().last(), newer) << "the service keeps the identity chosen last";
+        waitUntil(seedsession::requestsIdle);
+        testsupport::processEventsFor(300);
+        EXPECT_EQ(contextsOf(3, 34).size(), quitsAgain ? 3 : 2);
+        AlertPresenter::shareInstance().removeAllObject();
+        delete window;
+        window = nullptr;
+    }
+    server.setHandler(3, 34, own);
 }
 
 TEST_F(IdentityChooserTest, BackAfterLoginEndsTheSession)

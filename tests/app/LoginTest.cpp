@@ -30,6 +30,7 @@
 #include "support/AlertTexts.h"
 #include "support/HeldReply.h"
 #include "support/Lookup.h"
+#include "support/RestartedRun.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
@@ -37,6 +38,9 @@
 #include "support/WriteMessages.h"
 #include "ui/AppNavigationController.h"
 #include "uicore/AlertPresenter.h"
+#include "uicore/ProgressOverlay.h"
+#include "write/PressJournal.h"
+#include "write/WriteFlow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,8 +49,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
 
 using testsupport::processEventsFor;
 using testsupport::waitUntil;
@@ -781,6 +788,131 @@ TEST_F(LoginTest, ANewPasswordLandingOverANewerTypedOneKeepsTheForm)
     }
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                          gateframes::kDefaultReplyTimeoutMs);
+}
+
+// The program quits while the service holds a new password (a reset) or a registration; started
+// again, the user sets another password. The reset held can still land after a newer one and
+// undo it, and no read shows which password the service holds: the newer one waits under a sign
+// that says why, back free, is not told done, and goes once the held one can no longer land.
+// The registration held undoes nothing (the service makes an account of a number once): the
+// newer one goes at once, and the account logs in with the password it was told.
+TEST_F(LoginTest, AfterARestartANewPasswordIsNotToldDoneWhileTheHeldOneCanUndoIt)
+{
+    showLogin();
+    const QString unknown = QStringLiteral("未收到答复，无法确认是否已提交成功");
+    struct Case {
+        const char* name;
+        int kind;
+        int command2;
+        const char* key; // what the request sends the password as
+        QString told;
+    };
+    const Case cases[] = {
+        {"password reset", 1, 7, "pwd_new", QStringLiteral("修改成功")},
+        {"registration", 0, 30, "pwd", QStringLiteral("注册成功")},
+    };
+    const char* tel = "13912345675";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PressJournal::forgetAllForTesting();
+        AlertPresenter::setAutoDismissDelayForTesting(10);
+        server.clearRecords();
+        // The service holds the first request until the test lets it land, and notes the
+        // passwords in the order they land.
+        struct Landed {
+            std::mutex mutex;
+            QStringList passwords;
+        };
+        auto landed = std::make_shared<Landed>();
+        auto land = std::make_shared<std::atomic<bool>>(false);
+        auto first = std::make_shared<std::atomic<bool>>(true);
+        const sandbox::SandboxServer::Handler own = server.handler(3, c.command2);
+        server.setHandler(
+            3, c.command2,
+            [own, land, first, landed, key = QString::fromLatin1(c.key)](const QVariantMap& r) {
+                if (first->exchange(false)) {
+                    testsupport::holdUntil(*land, 60000);
+                }
+                const QVariantMap reply = own(r);
+                const std::lock_guard lock(landed->mutex);
+                landed->passwords.append(r.value("context").toMap().value(key).toString());
+                return reply;
+            });
+        const auto landedInOrder = [landed] {
+            const std::lock_guard lock(landed->mutex);
+            return landed->passwords;
+        };
+        const auto openForm = [&] {
+            auto* password = new NewPasswordScreen;
+            password->setInputPWDType(c.kind);
+            password->setTelStr(tel);
+            password->setUid(1002);
+            nav->pushViewController(password, false);
+            return password;
+        };
+        GateTransport::setTimeoutsForTesting(2000, 1500);
+        NewPasswordScreen* password = openForm();
+        testsupport::tapAndType(password->passwordLabel(), "abc_123");
+        testsupport::tapAndType(password->confirmPasswordLabel(), "abc_123");
+        testsupport::tap(password->confirmBtn());
+        ASSERT_TRUE(testsupport::alertWasShown(unknown));
+        ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+
+        // Started again; the held request may land for 5 s more.
+        testsupport::restartWithOpenWrites(5000);
+        password = openForm();
+        testsupport::tapAndType(password->passwordLabel(), "xyz_456");
+        testsupport::tapAndType(password->confirmPasswordLabel(), "xyz_456");
+        testsupport::tap(password->confirmBtn());
+        if (c.kind == 1) {
+            EXPECT_TRUE(waitUntil([this] {
+                const auto overlays = window->findChildren<ProgressOverlay*>();
+                return std::any_of(overlays.cbegin(), overlays.cend(), [](ProgressOverlay* o) {
+                    return o->isVisible() && o->detailText() == WriteFlow::lastRunWaitText();
+                });
+            })) << "it says why it waits";
+            BarButtonItem* back = password->navigationItem()->leftBarButtonItem();
+            ASSERT_NE(back, nullptr);
+            EXPECT_TRUE(waitUntil([back] { return back->isEnabled(); })) << "back is free";
+            land->store(true);
+            ASSERT_TRUE(waitUntil([&] { return landedInOrder().size() == 1; }));
+            processEventsFor(300);
+            EXPECT_EQ(requests(3, 7).size(), 1);
+            EXPECT_FALSE(AlertPresenter::shareInstance().takeShownMessageForTesting(c.told))
+                << "not told done while it waits";
+            EXPECT_EQ(nav->topViewController(), password);
+            EXPECT_TRUE(testsupport::alertWasShown(c.told, 20000))
+                << "it goes once the held one can no longer land";
+            EXPECT_TRUE(waitUntil([&] { return nav->topViewController() == login; }));
+        } else {
+            EXPECT_TRUE(testsupport::alertWasShown(c.told)) << "it goes at once";
+            EXPECT_TRUE(waitUntil([&] { return nav->topViewController() == login; }));
+            land->store(true);
+        }
+        ASSERT_TRUE(waitUntil([&] { return landedInOrder().size() == 2; }));
+        waitUntil(seedsession::requestsIdle);
+        // The password told is the one that logs in.
+        std::optional<QVariantMap> reply;
+        Connector::writeDataWithParameter(
+            {{"command", 3},
+             {"command2", 1},
+             {"context", QVariantMap{{"user", c.kind == 1 ? "parent" : tel},
+                                     {"pwd", Connector::MD5Encode("xyz_456")},
+                                     {"login_type", c.kind == 1 ? 1 : 3},
+                                     {"online", 2}}}},
+            [&](std::optional<QVariantMap> r, std::optional<Error>) {
+                reply = r ? r : QVariantMap{};
+            });
+        ASSERT_TRUE(waitUntil([&] { return reply.has_value(); }));
+        EXPECT_GE(reply->value("context").toMap().value("res").toLongLong(), 1);
+        AlertPresenter::shareInstance().removeAllObject();
+        server.setHandler(3, c.command2, own);
+        nav->popToRootViewController(false);
+    }
 }
 
 // A new account or password landing after its answer was given up for lost, where its form can

@@ -28,15 +28,19 @@
 #include "session/UserBaseInfo.h"
 #include "support/AlertTexts.h"
 #include "support/HeldUploadReply.h"
+#include "support/RestartedRun.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
+#include "support/UploadHost.h"
 #include "uicore/AlertPresenter.h"
 #include "uicore/ProgressOverlay.h"
+#include "write/WriteFlow.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -390,6 +394,108 @@ TEST_F(MeTabTest, AnAvatarUploadAnsweredLateIsToldAsUnknownAndTheLaterPictureGoe
     EXPECT_TRUE(BaseUser::shareInstance().baseInfo()->img().endsWith(QStringLiteral("/blue.jpg")));
     EXPECT_TRUE(waitUntil([] { return !AvatarUpload::isOpen(QStringLiteral("1002")); }));
     AvatarUpload::setWaitsForTesting(-1, -1);
+}
+
+// The program quits while the web side holds an avatar upload; started again, the user chooses
+// another picture. No read tells which picture the web side holds, so the newer one waits until
+// the held one can no longer be stored, under a sign that says why, and then goes; it is not
+// shown as the avatar before its own answer.
+TEST_F(MeTabTest, AfterARestartANewerPictureWaitsUntilTheHeldOneCanNoLongerBeStored)
+{
+    logIn({identity(1, 7)});
+    testsupport::HeldUploadReply web;
+    Connector::setWebHost(web.host());
+    AvatarUpload::setWaitsForTesting(500, 60000);
+    MeScreen* me = showMe();
+    const auto choose = [&](const QColor& colour) {
+        QImage picked(120, 120, QImage::Format_RGB32);
+        picked.fill(colour);
+        me->imagePickerController(picked);
+    };
+    const auto shownColour = [me] {
+        const QImage shown =
+            me->icomImg()->backgroundImageForState(Button::ControlState::Normal).toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    const auto signSays = [this](const QString& text) {
+        const auto overlays = window.findChildren<ProgressOverlay*>();
+        return std::any_of(overlays.cbegin(), overlays.cend(), [&text](ProgressOverlay* overlay) {
+            return overlay->isVisible() && overlay->detailText() == text;
+        });
+    };
+    choose(Qt::red);
+    ASSERT_TRUE(waitUntil([&] { return web.waiting() == 1; }));
+    ASSERT_TRUE(alertWasShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+    AlertPresenter::shareInstance().removeAllObject();
+
+    // Started again; the held upload may be stored for 5 s more.
+    testsupport::restartWithOpenWrites(5000);
+    choose(Qt::blue);
+    EXPECT_TRUE(waitUntil([&] { return signSays(WriteFlow::lastRunWaitText()); }))
+        << "it says why it waits";
+    testsupport::processEventsFor(500);
+    EXPECT_EQ(web.waiting(), 1) << "it waits while the held one may be stored";
+    // The last run's upload is answered to nobody who can hear it (refused here, so that the
+    // program still running in the test stores nothing of it).
+    web.answer(R"({"Status":0})");
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(web.waiting(), 0);
+    EXPECT_NE(shownColour(), QColor(Qt::blue)) << "not shown before its own answer";
+
+    ASSERT_TRUE(waitUntil([&] { return web.waiting() == 1; }, 20000))
+        << "it goes once the held one can no longer be stored";
+    EXPECT_FALSE(signSays(WriteFlow::lastRunWaitText()));
+    EXPECT_NE(shownColour(), QColor(Qt::blue));
+    web.answer(R"({"Status":1,"Message":"blue.jpg"})");
+    ASSERT_TRUE(waitUntil([&] { return shownColour() == QColor(Qt::blue); }));
+    EXPECT_TRUE(BaseUser::shareInstance().baseInfo()->img().endsWith(QStringLiteral("/blue.jpg")));
+    EXPECT_TRUE(waitUntil([] { return !AvatarUpload::isOpen(QStringLiteral("1002")); }));
+    AvatarUpload::setWaitsForTesting(-1, -1);
+}
+
+// The web side drops an upload without an answer: the picture may have been stored, so the user
+// is told the outcome is unknown, and the tab, when it appears again, reads the user's info and
+// takes the avatar the service names.
+TEST_F(MeTabTest, AnUploadEndedWithNoAnswerIsReadBackWhenTheTabAppears)
+{
+    logIn({identity(1, 7)});
+    MeScreen* me = showMe();
+    QImage picked(120, 120, QImage::Format_RGB32);
+    picked.fill(Qt::red);
+    // The service holds an avatar of the user, which the session does not show.
+    me->imagePickerController(picked);
+    ASSERT_TRUE(waitUntil([] {
+        const auto info = BaseUser::shareInstance().baseInfo();
+        return info && !info->img().isEmpty();
+    }));
+    const QString held = BaseUser::shareInstance().baseInfo()->img();
+    BaseUser::shareInstance().baseInfo()->setImg(QStringLiteral("old"));
+    // Reads each upload whole, then closes the connection unanswered.
+    class DroppingHost : public testsupport::UploadHost
+    {
+    protected:
+        void received(QTcpSocket* socket) override { socket->abort(); }
+    } web;
+    const QString sandboxHost = Connector::webHost();
+    Connector::setWebHost(web.host());
+    me->imagePickerController(picked);
+    ASSERT_TRUE(alertWasShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+    AlertPresenter::shareInstance().removeAllObject();
+    Connector::setWebHost(sandboxHost);
+
+    server.clearRecords();
+    nav->pushViewController(new ViewController, false);
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntil([this] {
+        for (const sandbox::RecordedRequest& request : server.receivedRequests()) {
+            if (request.json.value("command").toInt() == 3 &&
+                request.json.value("command2").toInt() == 2) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    EXPECT_TRUE(waitUntil([&held] { return BaseUser::shareInstance().baseInfo()->img() == held; }));
 }
 
 TEST_F(MeTabTest, OnlyASuccessfulReplyWithNamesChangesTheAvatar)

@@ -22,19 +22,26 @@
 #include "session/BaseUser.h"
 #include "support/AlertTexts.h"
 #include "support/HeldReply.h"
+#include "support/RestartedRun.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "support/UserTyping.h"
 #include "uicore/AlertPresenter.h"
+#include "uicore/ProgressOverlay.h"
+#include "write/PressJournal.h"
+#include "write/WriteFlow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
 
 using testsupport::waitUntil;
 
@@ -872,6 +879,76 @@ TEST_F(ProfileTest, AChangeLandingWhereItsFormNoLongerSpeaksIsToldAllTheSame)
                                          gateframes::kDefaultReplyTimeoutMs);
 }
 
+// A change pressed again while the service holds the first, and the form left: the second goes
+// once the first has ended, with no form to tell its outcome. Its answer lost, that is told
+// where the user is, as of unknown outcome, never as failed.
+TEST_F(ProfileTest, AChangeWhoseAnswerIsLostAfterItsFormWasLeftIsToldWhereTheUserIs)
+{
+    const QString student = QString::number(seed.students().first().uid);
+    const sandbox::SandboxServer::Handler own = server.handler(3, 7);
+    const QString unknown = QStringLiteral("未收到答复，无法确认是否已提交成功");
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    for (const int form : {0, 1}) {
+        SCOPED_TRACE(form == 0 ? "student" : "own");
+        logIn(QStringLiteral("teacher"));
+        server.clearRecords();
+        AlertPresenter::setAutoDismissDelayForTesting(10);
+        // The first change is held until the test lets it land; the second is made, and its
+        // answer never comes.
+        auto land = std::make_shared<std::atomic<bool>>(false);
+        auto count = std::make_shared<std::atomic<int>>(0);
+        server.setHandler(3, 7, [own, land, count](const QVariantMap& r) {
+            const int n = ++*count;
+            if (n == 1) {
+                testsupport::holdUntil(*land, 60000);
+            }
+            const QVariantMap reply = own(r);
+            return n == 2 ? sandbox::SandboxServer::noReply() : reply;
+        });
+        SetPasswordScreen* password = openPassword(form, student);
+        typeInto(password->passwordField(), QStringLiteral("first_01"));
+        typeInto(password->repeatField(), QStringLiteral("first_01"));
+        password->findChild<QAbstractButton*>("finishButton")->click();
+        ASSERT_TRUE(alertShown(unknown));
+        AlertPresenter::shareInstance().removeAllObject();
+        testsupport::tapAndRetype(password->passwordField(), QStringLiteral("second_02"));
+        testsupport::tapAndRetype(password->repeatField(), QStringLiteral("second_02"));
+        password->findChild<QAbstractButton*>("finishButton")->click();
+        Button* back = password->backBtnItem();
+        ASSERT_TRUE(waitUntil([back] { return back->isEnabled(); }));
+        testsupport::tap(back);
+        QAbstractButton* leave = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
+                for (QAbstractButton* button : alert->buttons()) {
+                    if (button->text() == QStringLiteral("退出")) {
+                        leave = button;
+                    }
+                }
+            }
+            return leave != nullptr;
+        }));
+        leave->click();
+        ASSERT_TRUE(waitUntil([this] { return nav->topViewController() == opener; }));
+        AlertPresenter::shareInstance().removeAllObject();
+
+        land->store(true);
+        ASSERT_TRUE(waitUntil([this] { return contextsOf(7).size() == 2; }));
+        EXPECT_TRUE(alertShown(unknown)) << "the second's lost answer is told";
+        waitUntil(seedsession::requestsIdle);
+        testsupport::processEventsFor(100);
+        EXPECT_EQ(testsupport::alertTexts().count(unknown), 1);
+        EXPECT_FALSE(AlertPresenter::shareInstance().takeShownMessageForTesting(
+            QStringLiteral("修改失败！")));
+        EXPECT_EQ(nav->topViewController(), opener);
+        EXPECT_FALSE(BaseUser::shareInstance().tokenText().isEmpty());
+        AlertPresenter::shareInstance().removeAllObject();
+    }
+    server.setHandler(3, 7, own);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+}
+
 // A user name saved again after the first save's answer was lost: the first's late answer tells
 // nothing of success over the newer name in the field, and the newer name goes when pressed.
 TEST_F(ProfileTest, AUserNameLandingLateOverANewerOneTellsNothingAndTheNewerGoesWhenSaved)
@@ -907,6 +984,140 @@ TEST_F(ProfileTest, AUserNameLandingLateOverANewerOneTellsNothingAndTheNewerGoes
     EXPECT_EQ(contextsOf(11).at(1).value("user_name").toString(), QStringLiteral("name_two"));
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                          gateframes::kDefaultReplyTimeoutMs);
+}
+
+// The program quits while the service holds a password change; started again, the user sets
+// the password again. No read shows which password the service holds, so the newer change is
+// not told done while the held one can still land after it and undo it: it waits under a sign
+// that says why, back free, and goes once the held one can no longer land; then it is told, as
+// a change is, and the password set last is the one the service keeps. Left while it waits, it
+// is dropped: nothing goes.
+TEST_F(ProfileTest, AfterARestartANewerPasswordWaitsUntilTheHeldOneCanNoLongerLand)
+{
+    const QString student = QString::number(seed.students().first().uid);
+    const sandbox::SandboxServer::Handler own = server.handler(3, 7);
+    struct Case {
+        const char* name;
+        int form;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"own", 1, false},
+        {"student", 0, false},
+        {"student, left while it waits", 0, true},
+    };
+    const auto shown = [](const QString& message) {
+        int count = 0;
+        for (const auto& alert : AlertPresenter::shareInstance().shownAlertsForTesting()) {
+            count += alert.message == message;
+        }
+        return count;
+    };
+    const QString told = QStringLiteral("密码修改成功，请重新登录");
+    const QString studentTold = QStringLiteral("修改成功！");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(QStringLiteral("teacher"));
+        PressJournal::forgetAllForTesting();
+        server.clearRecords();
+        AlertPresenter::setAutoDismissDelayForTesting(10);
+        // The service holds the first change until the test lets it land, and notes the order
+        // in which changes land.
+        struct Landed {
+            std::mutex mutex;
+            QStringList passwords;
+        };
+        auto landed = std::make_shared<Landed>();
+        auto land = std::make_shared<std::atomic<bool>>(false);
+        auto first = std::make_shared<std::atomic<bool>>(true);
+        server.setHandler(3, 7, [own, land, first, landed](const QVariantMap& r) {
+            if (first->exchange(false)) {
+                testsupport::holdUntil(*land, 60000);
+            }
+            {
+                const std::lock_guard lock(landed->mutex);
+                landed->passwords.append(r.value("context").toMap().value("pwd_new").toString());
+            }
+            return own(r);
+        });
+        const auto landedInOrder = [landed] {
+            const std::lock_guard lock(landed->mutex);
+            return landed->passwords;
+        };
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        SetPasswordScreen* password = openPassword(c.form, student);
+        typeInto(password->passwordField(), QStringLiteral("first_01"));
+        typeInto(password->repeatField(), QStringLiteral("first_01"));
+        password->findChild<QAbstractButton*>("finishButton")->click();
+        ASSERT_TRUE(alertShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+        ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        AlertPresenter::shareInstance().removeAllObject();
+
+        // Started again; the held change may land for 5 s more.
+        testsupport::restartWithOpenWrites(5000);
+        password = openPassword(c.form, student);
+        typeInto(password->passwordField(), QStringLiteral("second_02"));
+        typeInto(password->repeatField(), QStringLiteral("second_02"));
+        password->findChild<QAbstractButton*>("finishButton")->click();
+        EXPECT_TRUE(waitUntil([this] {
+            const auto overlays = window->findChildren<ProgressOverlay*>();
+            return std::any_of(overlays.cbegin(), overlays.cend(), [](ProgressOverlay* overlay) {
+                return overlay->isVisible() &&
+                       overlay->detailText() == WriteFlow::lastRunWaitText();
+            });
+        })) << "it says why it waits";
+        Button* back = password->backBtnItem();
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(waitUntil([back] { return back->isEnabled(); })) << "back is free";
+        // The held change lands meanwhile; nothing is told of the newer one.
+        land->store(true);
+        ASSERT_TRUE(waitUntil([&] { return landedInOrder().size() == 1; }));
+        testsupport::processEventsFor(300);
+        EXPECT_EQ(contextsOf(7).size(), 1);
+        EXPECT_EQ(shown(told) + shown(studentTold), 0) << "not told done while it waits";
+        EXPECT_EQ(nav->topViewController(), password);
+        EXPECT_FALSE(BaseUser::shareInstance().tokenText().isEmpty());
+
+        if (c.leaves) {
+            testsupport::tap(back);
+            QAbstractButton* leave = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
+                    for (QAbstractButton* button : alert->buttons()) {
+                        if (button->text() == QStringLiteral("退出")) {
+                            leave = button;
+                        }
+                    }
+                }
+                return leave != nullptr;
+            })) << "back asks before it drops the press";
+            leave->click();
+            ASSERT_TRUE(waitUntil([this] { return nav->topViewController() == opener; }));
+            ASSERT_TRUE(waitUntil(
+                [&] { return PressJournal::shared().lastRunTo("password:" + student).isEmpty(); },
+                20000));
+            testsupport::processEventsFor(300); // past the held change's bound
+            EXPECT_EQ(contextsOf(7).size(), 1) << "the press left is dropped";
+        } else if (c.form == 1) {
+            ASSERT_TRUE(waitUntil([this] { return nav->viewControllers().size() == 1; }, 20000))
+                << "it goes once the held change can no longer land";
+            EXPECT_EQ(shown(told), 1);
+            EXPECT_TRUE(BaseUser::shareInstance().tokenText().isEmpty());
+        } else {
+            ASSERT_TRUE(waitUntil([this] { return nav->topViewController() == opener; }, 20000))
+                << "it goes once the held change can no longer land";
+            EXPECT_EQ(shown(studentTold), 1);
+        }
+        waitUntil(seedsession::requestsIdle);
+        const QStringList inOrder = landedInOrder();
+        ASSERT_FALSE(inOrder.isEmpty());
+        EXPECT_EQ(inOrder.last(), sandbox::SeedData::digest(c.leaves ? "first_01" : "second_02"));
+        EXPECT_EQ(inOrder.size(), c.leaves ? 1 : 2);
+        AlertPresenter::shareInstance().removeAllObject();
+    }
+    server.setHandler(3, 7, own);
 }
 
 TEST_F(ProfileTest, StudentFormShowsTheStudentAccountHeader)

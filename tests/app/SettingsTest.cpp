@@ -27,17 +27,21 @@
 #include "support/AlertTexts.h"
 #include "support/HeldReply.h"
 #include "support/Lookup.h"
+#include "support/RestartedRun.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/AlertPresenter.h"
+#include "write/PressJournal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 
 using testsupport::waitUntil;
 
@@ -410,6 +414,85 @@ TEST_F(SettingsTest, AnUnknownOutcomeAlertGoesOnceTheSettingIsAnswered)
     }
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                          gateframes::kDefaultReplyTimeoutMs);
+}
+
+// The program quits while the service holds a change of a switch; started again, the user
+// turns the switch off and on again, and the program quits once more before the held change
+// lands. Started again, the held change lands: the switch's newest change goes again at the next
+// read of the setting, and the service keeps what the user set last; 设置 opened meanwhile
+// shows that, not the older change that landed.
+TEST_F(SettingsTest, AfterTwoQuitsTheServiceKeepsTheSwitchsNewestChange)
+{
+    PressJournal::setReadIntervalForTesting(200);
+    SettingsScreen* settings = openSettings();
+    ASSERT_TRUE(waitUntil([] { return stored("Is_Open_PhoneNumber_1001").toBool(); }));
+    waitUntil(seedsession::requestsIdle);
+    server.clearRecords();
+    // The service holds the first change it is sent until the test lets it land.
+    auto land = std::make_shared<std::atomic<bool>>(false);
+    auto first = std::make_shared<std::atomic<bool>>(true);
+    const sandbox::SandboxServer::Handler own = server.handler(3, 13);
+    server.setHandler(3, 13, [own, land, first](const QVariantMap& request) {
+        if (first->exchange(false)) {
+            testsupport::holdUntil(*land, 60000);
+        }
+        return own(request);
+    });
+    const auto held = [this] {
+        const QVariantMap reply =
+            server.handler(3, 15)({{"context", QVariantMap{{"uid", QStringLiteral("1001")}}}});
+        return reply.value("tel_published").toInt();
+    };
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    screentest::click(settings->switchWithTag(SettingsScreen::kPhoneNumberTag)); // off, held
+    ASSERT_TRUE(testsupport::alertWasShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+    ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    AlertPresenter::shareInstance().removeAllObject();
+
+    // Started again: the service still shows the switch on. Off, then on again: each goes at
+    // once, not after the held change's bound.
+    testsupport::restartWithOpenWrites(20000);
+    settings = openSettings();
+    PictureSwitch* toggle = settings->switchWithTag(SettingsScreen::kPhoneNumberTag);
+    ASSERT_TRUE(waitUntil([&] { return toggle->showsOn() && seedsession::requestsIdle(); }));
+    screentest::click(toggle);
+    screentest::click(toggle);
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(13).size() == 3 && seedsession::requestsIdle(); },
+                          15000));
+    EXPECT_EQ(contextsOf(13).at(2).value("tel_published").toInt(), 1);
+    EXPECT_EQ(held(), 1);
+
+    // Quit again before the held change lands, and started again; then it lands. 设置 opened
+    // before the next read of the setting shows what the service will end holding.
+    delete window;
+    window = nullptr;
+    PressJournal::setReadIntervalForTesting(3000);
+    PressJournal::restartForTesting();
+    land->store(true);
+    ASSERT_TRUE(waitUntil([&] { return held() == 0; }));
+    const qsizetype reads = contextsOf(15).size();
+    settings = openSettings();
+    ASSERT_TRUE(
+        waitUntil([&] { return contextsOf(15).size() > reads && seedsession::requestsIdle(); }));
+    EXPECT_TRUE(settings->switchWithTag(SettingsScreen::kPhoneNumberTag)->showsOn());
+    EXPECT_TRUE(stored("Is_Open_PhoneNumber_1001").toBool());
+    EXPECT_TRUE(waitUntil([&] { return contextsOf(13).size() == 4 && held() == 1; }, 10000))
+        << "the newest change goes again once the older shows";
+    EXPECT_EQ(contextsOf(13).last().value("tel_published").toInt(), 1);
+    waitUntil(seedsession::requestsIdle);
+    settings = openSettings();
+    EXPECT_TRUE(waitUntil([&] {
+        return settings->switchWithTag(SettingsScreen::kPhoneNumberTag)->showsOn() &&
+               seedsession::requestsIdle();
+    }));
+    EXPECT_TRUE(stored("Is_Open_PhoneNumber_1001").toBool());
+    testsupport::processEventsFor(600);
+    EXPECT_EQ(held(), 1);
+    EXPECT_EQ(contextsOf(13).size(), 4) << "nothing more goes once the service holds it";
+    PressJournal::setReadIntervalForTesting(0);
+    AlertPresenter::shareInstance().removeAllObject();
 }
 
 TEST_F(SettingsTest, VersionCheckWithTheSameVersionSaysItIsTheLatest)

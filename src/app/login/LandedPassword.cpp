@@ -15,15 +15,18 @@ void LandedPassword::whenLast(const QString& subject, std::function<void()> last
     // Decided once this change has ended (a late answer comes before its exchange's end) and
     // the flow that sent it has heard the answer: a press left waiting for it has gone by then,
     // and a press that stood for it has ended with it. A write to the password still open then
-    // is a later change, waiting for its turn or on its way.
-    auto decide = [subject, last = std::move(last)] {
-        if (!WriteExchanges::openTo(subject).isOpen()) {
+    // is a later change, waiting for its turn or on its way; one listed since has gone, and
+    // may have landed even when its answer was lost by then (that one tells its own outcome).
+    PressJournal& journal = PressJournal::shared();
+    auto decide = [subject, listed = journal.lastListedUnder(subject), last = std::move(last)] {
+        if (!WriteExchanges::openTo(subject).isOpen() &&
+            PressJournal::shared().lastListedUnder(subject) == listed) {
             last();
         }
     };
     // This change's own exchange, while its end is still to come: a later change that waits
     // for it stands as a placeholder, and none has gone before it.
-    QList<std::shared_ptr<OpenExchange>> own = PressJournal::shared().open(subject);
+    QList<std::shared_ptr<OpenExchange>> own = journal.open(subject);
     own.removeIf([](const std::shared_ptr<OpenExchange>& e) { return e->isPlaceholder(); });
     if (own.isEmpty()) {
         dispatchMain(std::move(decide));

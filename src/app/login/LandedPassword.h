@@ -19,7 +19,8 @@ public:
     LandedPassword() = delete;
 
     // Runs last, from a change's answer block, once the change has ended and the flow that
-    // sent it has heard it, unless a later change of subject waits or has gone by then.
+    // sent it has heard it, unless a later change of subject waits or has gone by then (still
+    // on its way, or ended, whatever its answer).
     static void whenLast(const QString& subject, std::function<void()> last);
     // The changes of subject still open when a press was made (read as it is made): the changes
     // it waits for.

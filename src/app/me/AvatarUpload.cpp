@@ -15,6 +15,7 @@
 #include "write/PressJournal.h"
 #include "write/UnknownOutcomeAlert.h"
 #include "write/WriteExchanges.h"
+#include "write/WriteFlow.h"
 #include "write/WriteSubject.h"
 
 #include <QPointer>
@@ -47,8 +48,8 @@ QString subjectOf(const QString& uid)
 class WaitSign
 {
 public:
-    explicit WaitSign(QObject* owner)
-        : m_id(Connector::startActivityIndicatorWithTitle(kUploadTitle, owner))
+    WaitSign(QObject* owner, const QString& title)
+        : m_id(Connector::startActivityIndicatorWithTitle(title, owner))
     {
     }
     ~WaitSign() { Connector::stopActivityIndicator(m_id); }
@@ -170,10 +171,15 @@ void AvatarUpload::start(QObject* owner, const QString& uid, const QImage& edite
 {
     const QString subject = subjectOf(uid);
     // Sent now, an older picture still open could be stored after it: it waits for that one,
-    // under the sign, and a later choice replaces it.
+    // under the sign, and a later choice replaces it. One of the last run that may still be
+    // stored is waited for too, until it can no longer be (no read tells which picture the
+    // web side holds): the sign says so, since that wait may take minutes; back leaves it.
     std::shared_ptr<WaitSign> waits;
-    if (PressJournal::shared().isBusy(subject)) {
-        waits = std::make_shared<WaitSign>(owner);
+    PressJournal& journal = PressJournal::shared();
+    if (journal.mustWaitForLastRun(subject)) {
+        waits = std::make_shared<WaitSign>(owner, WriteFlow::lastRunWaitText());
+    } else if (journal.isBusy(subject)) {
+        waits = std::make_shared<WaitSign>(owner, kUploadTitle);
     }
     PressJournal::shared().sendLatest(
         subject,
@@ -200,8 +206,9 @@ void AvatarUpload::readAgainIfUnknown(QObject* owner, const QString& uid)
     RequestOptions quietly;
     quietly.useIndicator = false;
     quietly.useErrorAlertView = false;
+    // The id goes as the login reply gave it, a number.
     LoginRequests::requestBaseInfo(
-        owner, uid,
+        owner, uid.toLongLong(),
         [subject, unknown](const Result<std::shared_ptr<UserBaseInfo>>& read) {
             if (!read.value || !*read.value) {
                 return; // asked again at the next showing

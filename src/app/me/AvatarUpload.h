@@ -6,8 +6,9 @@
 // back from a silence may still store the picture. A late answer stores the new avatar as one
 // in time does, the screens that show it draw it where the user is, and the alert that told of
 // an unknown outcome goes. A picture chosen while an upload for the same user is still open
-// (also one of the last run, until its answer can no longer come) waits for its end under the
-// same sign (back leaves), then goes; a later choice replaces one that waits. An upload that
+// waits for its end under the same sign (back leaves), then goes; a later choice replaces one
+// that waits. One of the last run is waited for in the same way until its answer can no longer
+// come (no read tells which picture the web side holds), under a sign that says why. An upload that
 // ended with no answer at all leaves the avatar unknown: the user's info is read again when a
 // screen that shows the avatar appears.
 #include <QImage>

@@ -17,6 +17,7 @@
 #include "ui/Theme.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
+#include "write/UnknownOutcomeAlert.h"
 #include "write/WriteFlow.h"
 #include "write/WriteSubject.h"
 
@@ -25,6 +26,7 @@
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -56,6 +58,17 @@ bool setFormOnStack(const QPointer<SetPasswordScreen>& screen)
 {
     const NavigationController* nav = screen ? screen->navigationController() : nullptr;
     return nav && nav->viewControllers().contains(screen.data());
+}
+
+// A change whose answer did not come after its form was left (it went once the change before it
+// had ended): no form tells it, so it is told where the user is, as of unknown outcome, to the
+// user who made it (not to whoever has logged in since). The alert goes once the change, or a
+// later one of the same password, is answered.
+void tellLostWhereTheUserIs(const QString& subject, const std::shared_ptr<UserIdentity>& madeIn)
+{
+    if (isCurrentSession(madeIn)) {
+        UnknownOutcomeAlert::tell(WriteExchanges::openTo(subject), subject);
+    }
 }
 } // namespace
 
@@ -296,6 +309,9 @@ void SetPasswordScreen::makeFinishFlow()
                         const bool late = *lost;
                         *lost = late || result.outcome == WriteOutcome::Uncertain;
                         const bool left = !setFormOnStack(self);
+                        if (!late && result.outcome == WriteOutcome::Uncertain && left) {
+                            tellLostWhereTheUserIs(subject, madeIn.lock());
+                        }
                         // Emptied after the lost answer, the form holds no other password: the
                         // late success is told, and closes it, as one in time does.
                         const bool emptied = late && !left && self->typedNow().isEmpty();
@@ -333,8 +349,8 @@ void SetPasswordScreen::makeFinishFlow()
             // earlier, the user would log in with the password typed last while the service still
             // holds an earlier one. Over a newer password in the form, not yet sent, the session
             // goes on: the user is told which password is in force.
-            const auto settle = [nav, madeIn = std::weak_ptr<UserIdentity>(identity),
-                                 typedSince](bool thisOne) {
+            const std::weak_ptr<UserIdentity> madeIn = identity;
+            const auto settle = [nav, madeIn, typedSince](bool thisOne) {
                 const auto session = madeIn.lock();
                 BaseUser& user = BaseUser::shareInstance();
                 if (!isCurrentSession(session) || user.isEnding(session)) {
@@ -350,7 +366,15 @@ void SetPasswordScreen::makeFinishFlow()
             LoginRequests::changePassword(
                 BaseUser::shareInstance().requestOwner(), identity ? identity->uid() : QString(),
                 password, kOwnPasswordType,
-                [subject, before, settle, done = std::move(done)](const WriteResult& result) {
+                [self = QPointer<SetPasswordScreen>(this), subject, before, settle, madeIn,
+                 lost = std::make_shared<bool>(false),
+                 done = std::move(done)](const WriteResult& result) {
+                    const bool late =
+                        std::exchange(*lost, *lost || result.outcome == WriteOutcome::Uncertain);
+                    if (!late && result.outcome == WriteOutcome::Uncertain &&
+                        !setFormOnStack(self)) {
+                        tellLostWhereTheUserIs(subject, madeIn.lock());
+                    }
                     if (result.isDone()) {
                         LandedPassword::whenLast(subject, [settle] { settle(true); });
                     } else if (result.outcome == WriteOutcome::Refused &&

@@ -4,8 +4,9 @@
 // later one of the same password waits or is on its way says nothing (the later one speaks);
 // one that lands over a newer password typed in the form, not sent, keeps the form and the
 // session and tells that the password sent before is in force (LandedPassword). A student's
-// change that lands after its form was left is told where the user is; one that lands late
-// over a form emptied since is told, and closes it, as one in time.
+// change that lands after its form was left is told where the user is, and so is a change of
+// either kind whose answer did not come after its form was left (as of unknown outcome); one
+// that lands late over a form emptied since is told, and closes it, as one in time.
 #include "platform/TableView.h"
 #include "ui/FormScreen.h"
 

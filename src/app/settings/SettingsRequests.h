@@ -15,7 +15,7 @@ public:
     // command2 14 (push, field "getting") or 15 (phone number, field "tel_published"): the
     // flag, none when the reply holds neither 0 nor 1 (a missing or null field reads 0).
     static void requestServiceSetting(QObject* owner, int command2, const QString& uid,
-                                      ResultBlock<bool> block);
+                                      ResultBlock<bool> block, RequestOptions options = {});
     // command2 12 (push, field "getting") or 13 (phone number, field "tel_published"); any
     // reply is done.
     static void setServiceSetting(QObject* owner, int command2, const QString& uid,
@@ -29,4 +29,10 @@ public:
 
     // The 3/11 reply context's code; -1 when there is none.
     static int saveResultOf(const QVariant& context);
+
+    // Tells the press journal how the things these requests set are read back: the two
+    // switches ("settings:<uid>:<field>", 0 or 1, by 3/14 and 3/15) and the user name
+    // ("profile:<uid>:user_name", by the base information 3/2). A change made while an older
+    // one may still land then goes again whenever the service shows the older.
+    static void addReadBacks();
 };

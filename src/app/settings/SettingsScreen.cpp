@@ -30,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -78,6 +79,16 @@ QString accountKey(const QString& key, const QString& uid)
 QString settingSubject(const QString& uid, const QString& field)
 {
     return WriteSubject::of(QStringLiteral("settings"), uid, field);
+}
+
+// The journal is to send the newest change of subject again once the older ones can no
+// longer land (PressJournal).
+bool goesAgain(const QString& subject)
+{
+    const QList<PressJournal::Entry> entries = PressJournal::shared().entries();
+    return std::any_of(entries.cbegin(), entries.cend(), [&subject](const PressJournal::Entry& e) {
+        return e.subject == subject && e.again;
+    });
 }
 
 } // namespace
@@ -200,8 +211,9 @@ void SettingsScreen::readServiceSetting(int command2)
             }
             // A change of the setting is still open or waits to go: the service may not have
             // taken it yet, and its end tells the state (a read follows a change of unknown
-            // outcome).
-            if (PressJournal::shared().isBusy(subject)) {
+            // outcome). Or the newest change goes again (one of the last run may still land, or
+            // landed after it): the service will hold that one, whatever it shows now.
+            if (PressJournal::shared().isBusy(subject) || goesAgain(subject)) {
                 return;
             }
             // The user moved the switch since the read went out: that choice stands.
