@@ -21,6 +21,7 @@
 #include "support/WriteMessages.h"
 #include "terminal/TerminalTestSupport.h"
 #include "ui/ListScreenKit.h"
+#include "write/PressJournal.h"
 #include "write/UnsettledWrites.h"
 #include "write/WriteFlow.h"
 
@@ -271,6 +272,63 @@ TEST_F(FenceEditorTest, ANewFenceSavedAgainAfterARestartIsMadeOnce)
     EXPECT_TRUE(contextsOf(7, 30).isEmpty());
     EXPECT_EQ(storedFences().size(), before + 1) << "made once";
     WriteFlow::setLastRunLookUpIntervalForTesting(0);
+}
+
+// A fence's change held by the service over a quit, and a newer change saved after the
+// restart: the newer goes at once and is told saved; when the held one lands after it, the
+// fence, read while the older may still land (no screen open), shows the older, and the newer
+// goes again, once, long before the held one's bound: the service ends with the newer radius.
+TEST_F(FenceEditorTest, AfterARestartTheNewerChangeIsWhatTheServiceKeeps)
+{
+    PressJournal::setReadIntervalForTesting(300);
+    const QVariantMap fence{{"IMEI", kImei},
+                            {"fenceId", 2},
+                            {"fenceLatitude", 39.9087},
+                            {"fenceLongitude", 116.3975},
+                            {"fenceRadius", 300},
+                            {"fenceName", "学校"},
+                            {"isAlarm", true}};
+    const auto radiusOf = [](const QVariantMap& context) {
+        return context.value("mt_fence").toMap().value("radius").toInt();
+    };
+    HeldWrite held(server, 7, 30, [radiusOf](const QVariantMap& c) { return radiusOf(c) == 200; });
+    FenceEditorScreen* editor = openEditor(fence);
+    ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 2));
+    shortReplyWait(true);
+    save(editor);
+    ASSERT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+    ASSERT_TRUE(waitUntil([editor] { return !editor->saveFlow()->isInFlight(); }));
+    shortReplyWait(false);
+    AlertPresenter::shareInstance().removeAllObject();
+    nav->popToRootViewController(false);
+    // The held save may land for a minute more.
+    restart(60000);
+    waitForRequests();
+    server.clearRecords();
+
+    editor = openEditor(fence);
+    ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 3));
+    save(editor);
+    ASSERT_TRUE(alertShows(QStringLiteral("编辑围栏成功！"))) << "the newer goes at once";
+    ASSERT_TRUE(waitUntil([&] { return !isOpen(editor); }));
+    EXPECT_EQ(held.landed(), 0);
+    EXPECT_EQ(storedFences().value(2).value("radius").toInt(), 500);
+
+    held.land();
+    ASSERT_TRUE(waitUntil([&] { return held.landed() == 1; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return contextsOf(7, 30).size() == 2 &&
+               storedFences().value(2).value("radius").toInt() == 500;
+    })) << "the newer sent again once the older was read";
+    testsupport::processEventsFor(4 * PressJournal::readIntervalMs());
+    waitForRequests();
+    const QList<QVariantMap> sent = contextsOf(7, 30);
+    ASSERT_EQ(sent.size(), 2) << "nothing more goes";
+    EXPECT_EQ(radiusOf(sent.at(1)), 500);
+    EXPECT_EQ(storedFences().value(2).value("radius").toInt(), 500);
+    EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("编辑围栏失败！"), 100));
+    EXPECT_FALSE(testsupport::alertWasShown(WriteFlow::unknownOutcomeText(), 100));
+    PressJournal::setReadIntervalForTesting(0);
 }
 
 // Back during a new fence's save: the list loads on return, and the service reads its fences
