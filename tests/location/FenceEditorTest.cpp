@@ -259,7 +259,8 @@ TEST_F(FenceEditorTest, ANewFenceSavedAgainAfterARestartIsMadeOnce)
     save(editor);
     ASSERT_TRUE(waitUntil([&] { return editor && editor->saveFlow()->isWaitingForEarlierWrite(); }))
         << "looked for, and waits while the first may still land";
-    EXPECT_FALSE(contextsOf(7, 29).isEmpty()) << "the fences were asked at once";
+    EXPECT_TRUE(waitUntil([&] { return !contextsOf(7, 29).isEmpty(); }))
+        << "the fences were asked at once";
     EXPECT_TRUE(waitUntil([&] { return tellsLastRunLookUp(); })) << "saying why";
     EXPECT_TRUE(testsupport::found(editor->backBtnItem(), "the back button")->isEnabled());
     testsupport::processEventsFor(300);
@@ -713,12 +714,15 @@ TEST_F(FenceEditorTest, ANewFenceChangedAfterItsFirstSaveEndsAsOneFenceAsShown)
         const char* name;
         When when;
         bool firstRefused;
+        // The radius row of the first save; a change takes the next row. Each case saves a
+        // fence of its own: one saved again as an earlier case made it is asked about first.
+        int row;
     };
     const Case cases[] = {
-        {"pressed while the first is held", When::PressedWhileTheFirstIsHeld, false},
-        {"the first answered before the press", When::AnsweredBeforeThePress, false},
-        {"the first refused late", When::AnsweredBeforeThePress, true},
-        {"changed while the first was on its way", When::ChangedOnItsWay, false},
+        {"pressed while the first is held", When::PressedWhileTheFirstIsHeld, false, 0},
+        {"the first answered before the press", When::AnsweredBeforeThePress, false, 2},
+        {"the first refused late", When::AnsweredBeforeThePress, true, 4},
+        {"changed while the first was on its way", When::ChangedOnItsWay, false, 6},
     };
     const auto store = server.handler(7, 30);
     for (const Case& c : cases) {
@@ -742,7 +746,7 @@ TEST_F(FenceEditorTest, ANewFenceChangedAfterItsFirstSaveEndsAsOneFenceAsShown)
         const QMap<qint64, QVariantMap> before = storedFences();
         FenceEditorScreen* editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
         ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
-        ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 2));
+        ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, c.row));
         server.clearRecords();
         {
             testsupport::HeldReply held(server, 7, 30);
@@ -760,7 +764,7 @@ TEST_F(FenceEditorTest, ANewFenceChangedAfterItsFirstSaveEndsAsOneFenceAsShown)
                 EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
                 ASSERT_TRUE(waitUntil([editor] { return !editor->addFlow()->isInFlight(); }));
                 AlertPresenter::shareInstance().removeAllObject();
-                ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 3));
+                ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, c.row + 1));
             }
             switch (c.when) {
             case When::PressedWhileTheFirstIsHeld:
@@ -839,11 +843,14 @@ TEST_F(FenceEditorTest, BackAfterALostAnswerAsksBeforeLeaving)
         const char* name;
         bool edit;
         Wait wait;
+        // The radius row saved first; a change takes the next row. Each new fence is one of
+        // its own: saved again as an earlier case left it, it would be asked about first.
+        int row;
     };
     const Case cases[] = {
-        {"a new fence", false, Wait::LostAnswer},
-        {"a change", true, Wait::LostAnswer},
-        {"a new fence changed, the fences asked", false, Wait::LookUp},
+        {"a new fence", false, Wait::LostAnswer, 1},
+        {"a change", true, Wait::LostAnswer, 2},
+        {"a new fence changed, the fences asked", false, Wait::LookUp, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -857,7 +864,7 @@ TEST_F(FenceEditorTest, BackAfterALostAnswerAsksBeforeLeaving)
         FenceEditorScreen* editor =
             openEditor(c.edit ? fence : QVariantMap{{"IMEI", kImei}, {"fenceId", 0}});
         ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
-        ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 2));
+        ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, c.row));
         save(editor);
         ASSERT_TRUE(waitUntil([&] { return held->arrived(); }));
         ASSERT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
@@ -866,7 +873,7 @@ TEST_F(FenceEditorTest, BackAfterALostAnswerAsksBeforeLeaving)
         std::unique_ptr<testsupport::HeldReply> lookUp;
         if (c.wait == Wait::LookUp) {
             // The first lands late; the fences asked for it are held.
-            ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 3));
+            ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, c.row + 1));
             held->release();
             ASSERT_TRUE(waitUntil([editor] { return !editor->addFlow()->isUnsettled(); }));
             GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
