@@ -1,5 +1,6 @@
 #include "location/LocationScenes.h"
 
+#include "location/LocationReadBacks.h"
 #include "location/fence/FenceEditorScreen.h"
 #include "location/fence/FenceGradeListScreen.h"
 #include "location/fence/FenceListScreen.h"
@@ -18,6 +19,7 @@
 
 void registerLocationScenes(std::function<WebViewFactory*()> webViews)
 {
+    registerLocationReadBacks();
     if (webViews) {
         SharedMapView::setRendererFactory(
             [webViews](SharedMapView* map, QWidget* canvas) -> std::unique_ptr<MapRenderer> {

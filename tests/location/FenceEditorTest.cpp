@@ -21,6 +21,7 @@
 #include "support/WriteMessages.h"
 #include "terminal/TerminalTestSupport.h"
 #include "ui/ListScreenKit.h"
+#include "write/PressJournal.h"
 #include "write/UnsettledWrites.h"
 #include "write/WriteFlow.h"
 
@@ -258,7 +259,8 @@ TEST_F(FenceEditorTest, ANewFenceSavedAgainAfterARestartIsMadeOnce)
     save(editor);
     ASSERT_TRUE(waitUntil([&] { return editor && editor->saveFlow()->isWaitingForEarlierWrite(); }))
         << "looked for, and waits while the first may still land";
-    EXPECT_FALSE(contextsOf(7, 29).isEmpty()) << "the fences were asked at once";
+    EXPECT_TRUE(waitUntil([&] { return !contextsOf(7, 29).isEmpty(); }))
+        << "the fences were asked at once";
     EXPECT_TRUE(waitUntil([&] { return tellsLastRunLookUp(); })) << "saying why";
     EXPECT_TRUE(testsupport::found(editor->backBtnItem(), "the back button")->isEnabled());
     testsupport::processEventsFor(300);
@@ -271,6 +273,63 @@ TEST_F(FenceEditorTest, ANewFenceSavedAgainAfterARestartIsMadeOnce)
     EXPECT_TRUE(contextsOf(7, 30).isEmpty());
     EXPECT_EQ(storedFences().size(), before + 1) << "made once";
     WriteFlow::setLastRunLookUpIntervalForTesting(0);
+}
+
+// A fence's change held by the service over a quit, and a newer change saved after the
+// restart: the newer goes at once and is told saved; when the held one lands after it, the
+// fence, read while the older may still land (no screen open), shows the older, and the newer
+// goes again, once, long before the held one's bound: the service ends with the newer radius.
+TEST_F(FenceEditorTest, AfterARestartTheNewerChangeIsWhatTheServiceKeeps)
+{
+    PressJournal::setReadIntervalForTesting(300);
+    const QVariantMap fence{{"IMEI", kImei},
+                            {"fenceId", 2},
+                            {"fenceLatitude", 39.9087},
+                            {"fenceLongitude", 116.3975},
+                            {"fenceRadius", 300},
+                            {"fenceName", "学校"},
+                            {"isAlarm", true}};
+    const auto radiusOf = [](const QVariantMap& context) {
+        return context.value("mt_fence").toMap().value("radius").toInt();
+    };
+    HeldWrite held(server, 7, 30, [radiusOf](const QVariantMap& c) { return radiusOf(c) == 200; });
+    FenceEditorScreen* editor = openEditor(fence);
+    ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 2));
+    shortReplyWait(true);
+    save(editor);
+    ASSERT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+    ASSERT_TRUE(waitUntil([editor] { return !editor->saveFlow()->isInFlight(); }));
+    shortReplyWait(false);
+    AlertPresenter::shareInstance().removeAllObject();
+    nav->popToRootViewController(false);
+    // The held save may land for a minute more.
+    restart(60000);
+    waitForRequests();
+    server.clearRecords();
+
+    editor = openEditor(fence);
+    ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 3));
+    save(editor);
+    ASSERT_TRUE(alertShows(QStringLiteral("编辑围栏成功！"))) << "the newer goes at once";
+    ASSERT_TRUE(waitUntil([&] { return !isOpen(editor); }));
+    EXPECT_EQ(held.landed(), 0);
+    EXPECT_EQ(storedFences().value(2).value("radius").toInt(), 500);
+
+    held.land();
+    ASSERT_TRUE(waitUntil([&] { return held.landed() == 1; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return contextsOf(7, 30).size() == 2 &&
+               storedFences().value(2).value("radius").toInt() == 500;
+    })) << "the newer sent again once the older was read";
+    testsupport::processEventsFor(4 * PressJournal::readIntervalMs());
+    waitForRequests();
+    const QList<QVariantMap> sent = contextsOf(7, 30);
+    ASSERT_EQ(sent.size(), 2) << "nothing more goes";
+    EXPECT_EQ(radiusOf(sent.at(1)), 500);
+    EXPECT_EQ(storedFences().value(2).value("radius").toInt(), 500);
+    EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("编辑围栏失败！"), 100));
+    EXPECT_FALSE(testsupport::alertWasShown(WriteFlow::unknownOutcomeText(), 100));
+    PressJournal::setReadIntervalForTesting(0);
 }
 
 // Back during a new fence's save: the list loads on return, and the service reads its fences
@@ -655,12 +714,15 @@ TEST_F(FenceEditorTest, ANewFenceChangedAfterItsFirstSaveEndsAsOneFenceAsShown)
         const char* name;
         When when;
         bool firstRefused;
+        // The radius row of the first save; a change takes the next row. Each case saves a
+        // fence of its own: one saved again as an earlier case made it is asked about first.
+        int row;
     };
     const Case cases[] = {
-        {"pressed while the first is held", When::PressedWhileTheFirstIsHeld, false},
-        {"the first answered before the press", When::AnsweredBeforeThePress, false},
-        {"the first refused late", When::AnsweredBeforeThePress, true},
-        {"changed while the first was on its way", When::ChangedOnItsWay, false},
+        {"pressed while the first is held", When::PressedWhileTheFirstIsHeld, false, 0},
+        {"the first answered before the press", When::AnsweredBeforeThePress, false, 2},
+        {"the first refused late", When::AnsweredBeforeThePress, true, 4},
+        {"changed while the first was on its way", When::ChangedOnItsWay, false, 6},
     };
     const auto store = server.handler(7, 30);
     for (const Case& c : cases) {
@@ -684,7 +746,7 @@ TEST_F(FenceEditorTest, ANewFenceChangedAfterItsFirstSaveEndsAsOneFenceAsShown)
         const QMap<qint64, QVariantMap> before = storedFences();
         FenceEditorScreen* editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
         ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
-        ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 2));
+        ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, c.row));
         server.clearRecords();
         {
             testsupport::HeldReply held(server, 7, 30);
@@ -702,7 +764,7 @@ TEST_F(FenceEditorTest, ANewFenceChangedAfterItsFirstSaveEndsAsOneFenceAsShown)
                 EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
                 ASSERT_TRUE(waitUntil([editor] { return !editor->addFlow()->isInFlight(); }));
                 AlertPresenter::shareInstance().removeAllObject();
-                ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 3));
+                ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, c.row + 1));
             }
             switch (c.when) {
             case When::PressedWhileTheFirstIsHeld:
@@ -781,11 +843,14 @@ TEST_F(FenceEditorTest, BackAfterALostAnswerAsksBeforeLeaving)
         const char* name;
         bool edit;
         Wait wait;
+        // The radius row saved first; a change takes the next row. Each new fence is one of
+        // its own: saved again as an earlier case left it, it would be asked about first.
+        int row;
     };
     const Case cases[] = {
-        {"a new fence", false, Wait::LostAnswer},
-        {"a change", true, Wait::LostAnswer},
-        {"a new fence changed, the fences asked", false, Wait::LookUp},
+        {"a new fence", false, Wait::LostAnswer, 1},
+        {"a change", true, Wait::LostAnswer, 2},
+        {"a new fence changed, the fences asked", false, Wait::LookUp, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -799,7 +864,7 @@ TEST_F(FenceEditorTest, BackAfterALostAnswerAsksBeforeLeaving)
         FenceEditorScreen* editor =
             openEditor(c.edit ? fence : QVariantMap{{"IMEI", kImei}, {"fenceId", 0}});
         ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
-        ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 2));
+        ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, c.row));
         save(editor);
         ASSERT_TRUE(waitUntil([&] { return held->arrived(); }));
         ASSERT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
@@ -808,7 +873,7 @@ TEST_F(FenceEditorTest, BackAfterALostAnswerAsksBeforeLeaving)
         std::unique_ptr<testsupport::HeldReply> lookUp;
         if (c.wait == Wait::LookUp) {
             // The first lands late; the fences asked for it are held.
-            ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 3));
+            ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, c.row + 1));
             held->release();
             ASSERT_TRUE(waitUntil([editor] { return !editor->addFlow()->isUnsettled(); }));
             GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,

@@ -14,9 +14,12 @@
 #include "platform/Button.h"
 #include "platform/PhoneDialer.h"
 #include "support/HeldReply.h"
+#include "support/RestartedRun.h"
 #include "terminal/TerminalTestSupport.h"
 #include "uicore/AlertPresenter.h"
 #include "uicore/ProgressOverlay.h"
+#include "write/PressJournal.h"
+#include "write/WriteSubject.h"
 
 #include <QLabel>
 #include <cmath>
@@ -464,4 +467,38 @@ TEST_F(FootprintsScreenTest, AListenWhoseAnswerIsLostIsToldAsUnknownAndAPressMea
     PhoneDialer::setRecorderForTesting({});
 }
 
+// After a restart whose last run left a listen and a ring to the watch that may still land,
+// each press goes at once (an act of its own: nothing of the last run can undo it), once, and
+// nothing goes again while the last run's may still land.
+TEST_F(FootprintsScreenTest, AfterARestartListenAndRingGoAtOnceAndOnce)
+{
+    PhoneDialer::setRecorderForTesting([](const QString&) {});
+    PressJournal::setReadIntervalForTesting(200);
+    server.setHandler(7, 51, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
+    const QString imei = QStringLiteral("860000000000001");
+    testsupport::rememberLastRun(WriteSubject::of("terminal", imei, "listen"));
+    testsupport::rememberLastRun(WriteSubject::of("terminal", imei, "ring"));
+    PressJournal::restartForTesting();
+    FootprintsScreen* screen = open(false);
+    ASSERT_TRUE(waitUntil([screen] { return screen->footDatas().rowCount() > 0; }));
+
+    screen->toolbarAction(FootprintsScreen::Listen);
+    EXPECT_TRUE(waitUntil([this] { return contextsOf(7, 51).size() == 1; }));
+    screen->toolbarAction(FootprintsScreen::Find);
+    const QString question = QStringLiteral("手表将响铃1分钟，按手表上的任意键静音。");
+    ASSERT_TRUE(alertShows(question));
+    // "寻找手表", under the listen's own notices.
+    for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
+        if (alert->text() == question) {
+            AlertPresenter::shareInstance().alertView(alert, 1);
+        }
+    }
+    EXPECT_TRUE(waitUntil([this] { return contextsOf(7, 52).size() == 1; }));
+    testsupport::processEventsFor(4 * PressJournal::readIntervalMs());
+    waitForRequests();
+    EXPECT_EQ(contextsOf(7, 51).size(), 1);
+    EXPECT_EQ(contextsOf(7, 52).size(), 1);
+    PressJournal::setReadIntervalForTesting(0);
+    PhoneDialer::setRecorderForTesting({});
+}
 } // namespace

@@ -31,6 +31,7 @@
 #include "terminal/model/TerminalRows.h"
 #include "ui/ListScreenKit.h"
 #include "ui/MapLocationEntry.h"
+#include "write/PressJournal.h"
 #include "write/UnknownOutcomeAlert.h"
 
 #include <QCoreApplication>
@@ -342,6 +343,104 @@ TEST_F(MapLocationTest, AChoiceWhoseAnswerWasLostChosenAgainSendsNothingMore)
     EXPECT_EQ(contextsOf(7, 64).size(), 1);
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                          gateframes::kDefaultReplyTimeoutMs);
+}
+
+// A child's terminal chosen just before a quit, the service holding the choice, and the
+// child's other terminal chosen after the restart: the later choice goes at once; when the held
+// one lands after it, the service's default terminals, read meanwhile with no screen asking,
+// show it, and the later choice goes again, once, long before the held one's bound. The
+// service ends holding the later choice, and nothing is told of the choice sent again.
+TEST_F(MapLocationTest, AfterARestartTheLaterTerminalChoiceIsTheOneKept)
+{
+    PressJournal::setReadIntervalForTesting(300);
+    logIn("parent", 1);
+    // The map opened anew, its chooser shown.
+    const auto chooser = [this]() -> TerminalChooserView* {
+        LocationMapScreen* screen = openMap({{"identityType", 1}});
+        if (!waitUntil([] { return positionMarkers().size() == 2; })) {
+            return nullptr;
+        }
+        screen->rightBtnItem()->click();
+        if (!waitUntil([screen] {
+                return screen->terminalsView() && screen->terminalsView()->isVisible() &&
+                       screen->terminalsView()->datas().size() >= 3;
+            })) {
+            return nullptr;
+        }
+        return screen->terminalsView();
+    };
+    const auto choose = [](TerminalChooserView* view, const QString& imei) {
+        const QList<ChildrenModelPtr> rows = view->datas();
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows.at(i)->terminalModel.IMEIText == imei) {
+                view->didSelectRow(view->terminalsTableView(), {0, i});
+                return true;
+            }
+        }
+        return false;
+    };
+    TerminalChooserView* view = chooser();
+    ASSERT_TRUE(view);
+    // Two terminals of one child.
+    const QList<ChildrenModelPtr> terminals = view->datas();
+    QString first;
+    QString second;
+    quint32 child = 0;
+    for (int i = 0; i < terminals.size() && second.isEmpty(); ++i) {
+        for (int j = 0; j < i; ++j) {
+            if (terminals.at(i)->childId == terminals.at(j)->childId) {
+                first = terminals.at(j)->terminalModel.IMEIText;
+                second = terminals.at(i)->terminalModel.IMEIText;
+                child = terminals.at(i)->childId;
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(second.isEmpty()) << "a child with two terminals";
+    // The child's default terminal as the service lists it.
+    const auto held = [this, child] {
+        const QVariantMap defaults = server.handler(15, 8)(
+            {{"context", QVariantMap{{"uid", BaseUser::shareInstance().userIdentity()->uid()}}}});
+        for (const QVariant& row : defaults.value("mapGetChildIMEIByUidResult").toList()) {
+            if (row.toMap().value("uid_child").toUInt() == child) {
+                return row.toMap().value("imei").toString();
+            }
+        }
+        return QString();
+    };
+
+    HeldWrite lastRun(server, 7, 64, [first](const QVariantMap& c) {
+        return c.value("imei").toString() == first;
+    });
+    shortReplyWait(true);
+    ASSERT_TRUE(choose(view, first));
+    ASSERT_TRUE(waitUntil([] { return alertTexts().contains(UnknownOutcomeAlert::text()); }));
+    shortReplyWait(false);
+    nav->popToRootViewController(false);
+    AlertPresenter::shareInstance().removeAllObject();
+    restart(60000);
+    waitForRequests();
+    server.clearRecords();
+
+    view = chooser();
+    ASSERT_TRUE(view && choose(view, second));
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 64).size() == 1 && held() == second; }))
+        << "the later choice goes at once";
+    EXPECT_EQ(lastRun.landed(), 0);
+    nav->popToRootViewController(false);
+
+    lastRun.land();
+    ASSERT_TRUE(waitUntil([&] { return lastRun.landed() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return contextsOf(7, 64).size() == 2 && held() == second; }))
+        << "the later choice sent again once the held one was read";
+    testsupport::processEventsFor(4 * PressJournal::readIntervalMs());
+    waitForRequests();
+    const QList<QVariantMap> sent = contextsOf(7, 64);
+    ASSERT_EQ(sent.size(), 2) << "nothing more goes";
+    EXPECT_EQ(sent.at(1).value("imei").toString(), second);
+    EXPECT_EQ(held(), second);
+    EXPECT_FALSE(alertTexts().contains(UnknownOutcomeAlert::text()));
+    PressJournal::setReadIntervalForTesting(0);
 }
 
 TEST_F(MapLocationTest, ALateAnswerUnderTheFootprintsScreenLeavesTheSharedMapAlone)

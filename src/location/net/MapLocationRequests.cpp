@@ -106,6 +106,32 @@ void MapLocationRequests::loadMyDefaultTerminals(QObject* owner,
                   });
 }
 
+void MapLocationRequests::readDefaultTerminal(
+    quint32 childId, std::function<void(const std::optional<QString>& imei)> answer)
+{
+    RequestOptions quietly;
+    quietly.useIndicator = false;
+    quietly.useErrorAlertView = false;
+    Request::send(nullptr, Request::make(15, 8, identityContext({"uid"})), quietly,
+                  [childId, answer = std::move(answer)](const Reply& reply) {
+                      const QVariant rows = reply.context().toMap().value(
+                          QStringLiteral("mapGetChildIMEIByUidResult"));
+                      if (reply.error || rows.typeId() != QMetaType::QVariantList) {
+                          answer(std::nullopt);
+                          return;
+                      }
+                      for (const QVariant& row : rows.toList()) {
+                          const ChildrenModelPtr model =
+                              ChildrenModel::fromPositionRow(row.toMap());
+                          if (model->childId == childId) {
+                              answer(model->terminalModel.IMEIText);
+                              return;
+                          }
+                      }
+                      answer(QString());
+                  });
+}
+
 void MapLocationRequests::loadSchoolList(QObject* owner, int io, int page, int positionType,
                                          ResultBlock<SchoolListPage> block)
 {

@@ -7,6 +7,8 @@
 #include "net/Reply.h"
 
 #include <QObject>
+#include <functional>
+#include <optional>
 
 struct SchoolPlace {
     double latitude = 0.0;
@@ -53,6 +55,10 @@ public:
     // 15/8; always given. A row without an IMEI names no terminal to ask about and is left
     // out.
     static void loadMyDefaultTerminals(QObject* owner, ResultBlock<DefaultTerminals> block);
+    // 15/8 under no overlay and with no alert: the IMEI of the child's default terminal, empty
+    // when the service lists none for the child; none when the read failed.
+    static void readDefaultTerminal(quint32 childId,
+                                    std::function<void(const std::optional<QString>& imei)> answer);
     // 15/4, 15 a page; a value only when a reply came.
     static void loadSchoolList(QObject* owner, int io, int page, int positionType,
                                ResultBlock<SchoolListPage> block);

@@ -5,8 +5,10 @@
 // answer) goes once that one has ended, so that the service keeps the later; choices made
 // meanwhile replace each other, and only the last goes. The wait belongs to the child, not to
 // the screen: it goes on after the map has closed. The choice still on its way chosen again
-// sends nothing more. An answer that did not come is told as of unknown outcome, until this
-// choice or a later one for the child is answered.
+// sends nothing more. After a restart a choice goes at once, also while the last run's may
+// still land: the service's default terminals are read meanwhile (LocationReadBacks), and the
+// newer choice goes again should the older land after it. An answer that did not come is told
+// as of unknown outcome, until this choice or a later one for the child is answered.
 #include <QString>
 
 class DefaultTerminalChoice

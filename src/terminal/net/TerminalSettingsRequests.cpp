@@ -5,6 +5,8 @@
 #include "session/UserIdentity.h"
 #include "terminal/net/TerminalWriteJudge.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMap>
 #include <cmath>
 #include <optional>
@@ -410,6 +412,56 @@ bool TerminalSettingsRequests::isSameFence(const FenceModel& one, const FenceMod
            one.alarm.toBool() == other.alarm.toBool() &&
            std::abs(one.lat.toDouble() - other.lat.toDouble()) < kSameDegrees &&
            std::abs(one.lng.toDouble() - other.lng.toDouble()) < kSameDegrees;
+}
+
+QString TerminalSettingsRequests::fenceState(const FenceModel& fence)
+{
+    // The centre to the millionth of a degree, as isSameFence tells places apart.
+    const QJsonArray state{fence.name, QString::number(fence.radius.toLongLong()),
+                           QString::number(fence.lat.toDouble(), 'f', 6),
+                           QString::number(fence.lng.toDouble(), 'f', 6),
+                           fence.alarm.toBool() ? 1 : 0};
+    return QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact));
+}
+
+QString TerminalSettingsRequests::fenceStateAsked(const QList<QVariantMap>& requests)
+{
+    for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
+        const QVariantMap context = it->value(QStringLiteral("context")).toMap();
+        if (it->value(QStringLiteral("command")).toInt() != 7 ||
+            it->value(QStringLiteral("command2")).toInt() != 30 ||
+            context.value(QStringLiteral("type")).toInt() != 1) {
+            continue;
+        }
+        return fenceState(FenceModel::fromReply(context.value(QStringLiteral("mt_fence"))));
+    }
+    return {};
+}
+
+void TerminalSettingsRequests::readFenceState(
+    const QString& imei, qint64 fenceId,
+    std::function<void(const std::optional<QString>& state)> answer)
+{
+    RequestOptions quietly;
+    quietly.useIndicator = false;
+    quietly.useErrorAlertView = false;
+    Request::send(nullptr, Request::make(7, 29, imeiContext(imei)), quietly,
+                  [fenceId, answer = std::move(answer)](const Reply& reply) {
+                      const FenceSettingResultModel listed =
+                          FenceSettingResultModel::fromReply(reply.context());
+                      if (reply.error || !listed.mt_fence) {
+                          answer(std::nullopt);
+                          return;
+                      }
+                      for (const FenceModel& row : *listed.mt_fence) {
+                          if (row.identity.toLongLong() == fenceId) {
+                              answer(fenceState(row));
+                              return;
+                          }
+                      }
+                      // Deleted: the service holds none of the fence.
+                      answer(QString());
+                  });
 }
 
 void TerminalSettingsRequests::parentGetChildImeiWithBlock(QObject* owner,

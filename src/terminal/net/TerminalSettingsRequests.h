@@ -96,6 +96,17 @@ public:
               std::function<void(WriteFlow::Found found, const FenceModel& stored)> answer);
     // The two fences have the same name, centre, radius and alarm (ids aside).
     static bool isSameFence(const FenceModel& one, const FenceModel& other);
+    // A fence's state as the service keeps it (name, centre, radius, alarm), in one text: the
+    // terms in which a change's read-back tells what the service holds.
+    static QString fenceState(const FenceModel& fence);
+    // What the requests of a fence's change (7/30 type 1) ask the service to hold, in
+    // fenceState's terms; empty when they hold no change.
+    static QString fenceStateAsked(const QList<QVariantMap>& requests);
+    // Reads the terminal's fences under no overlay and with no alert, and answers the state of
+    // the fence with this id: empty when the terminal has no such fence; none when the read
+    // failed.
+    static void readFenceState(const QString& imei, qint64 fenceId,
+                               std::function<void(const std::optional<QString>& state)> answer);
 
     // The terminals of the current identity's children ("class_id" always 0), or of a class.
     static void parentGetChildImeiWithBlock(QObject* owner, ResultBlock<ChildTerminalsModel> block,
