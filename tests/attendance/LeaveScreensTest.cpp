@@ -450,6 +450,8 @@ TEST_F(LeaveScreensTest, EveryAnswerToAWriteOrChangeSaysSoAndClosesOnlyWhenSettl
     for (const Case& c : cases) {
         SCOPED_TRACE(
             QStringLiteral("type %1 res %2").arg(c.type).arg(c.res.toString()).toStdString());
+        // A new note of its own each time: one made by an earlier case would be asked about.
+        const QString reason = QStringLiteral("请假%1").arg(&c - cases.data());
         server.setHandler(16, 3, [res = c.res](const QVariantMap&) {
             return res.isValid() ? QVariantMap{{"res", res}} : QVariantMap{{"other", 1}};
         });
@@ -468,7 +470,7 @@ TEST_F(LeaveScreensTest, EveryAnswerToAWriteOrChangeSaysSoAndClosesOnlyWhenSettl
         if (c.type == 0) {
             pickTime(form, 1, kMonday);
             pickTime(form, 2, kMonday.addSecs(3600));
-            typeReason(form, QStringLiteral("请假"));
+            typeReason(form, reason);
         } else {
             EXPECT_EQ(form->saveBeginTime(), QStringLiteral("2026-09-07 08:00"));
             EXPECT_EQ(form->reason(), note.remark);
@@ -484,7 +486,7 @@ TEST_F(LeaveScreensTest, EveryAnswerToAWriteOrChangeSaysSoAndClosesOnlyWhenSettl
         expectAlerts(c.message.isEmpty() ? QStringList() : QStringList{c.message});
         EXPECT_EQ(top() != form.data(), c.closes);
         if (top() == form) {
-            EXPECT_EQ(form->reason(), c.type == 0 ? QStringLiteral("请假") : note.remark);
+            EXPECT_EQ(form->reason(), c.type == 0 ? reason : note.remark);
             nav->popViewController(false);
         }
         const QVariantMap context = sent(16, 3).last();
@@ -1385,8 +1387,9 @@ TEST_F(LeaveScreensTest, APressWhileAWriteIsOnItsWaySendsNothingMore)
 
 // A service that takes the note and drops the connection before answering: the outcome is told
 // as unknown, and the next "完成" asks the list first. A note the service stored closes the form
-// without a second copy; one it did not store is sent again, also where the same note was made
-// and answered minutes before (that one is another note).
+// without a second copy; one it did not store is sent again. Where the same note was made and
+// answered minutes before, the first press asks whether to publish it again; published and then
+// lost, its look-up does not take the earlier note for it.
 TEST_F(LeaveScreensTest, ANoteWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
 {
     logIn("parent");
@@ -1421,6 +1424,11 @@ TEST_F(LeaveScreensTest, ANoteWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
         server.clearRecords();
         clearAlerts();
         form->submit();
+        if (!stored) {
+            ASSERT_TRUE(alertShown(QStringLiteral("之前提交的内容已发布，是否再发布当前内容？")));
+            EXPECT_TRUE(sent(16, 3).isEmpty()) << "nothing goes before the answer";
+            tapAlert(1);
+        }
         ASSERT_TRUE(waitUntil([&] { return !form->writeFlow()->isInFlight(); }));
         EXPECT_TRUE(alertShown(WriteFlow::unknownOutcomeText()));
         EXPECT_EQ(top(), form.data()) << "the form keeps what was typed";
@@ -1530,8 +1538,8 @@ TEST_F(LeaveScreensTest, AChangeThatLandedLateIsNotSentAgainAndALaterOneIsKept)
 // parent's waiting note takes a change: the form becomes the note's editor and its press
 // changes it, so the service holds one note with the later content. A teacher's note, agreed as
 // written, takes none: the waiting press asks whether to write the form's content as another
-// note (发布 writes it, 取消 sends nothing and the form keeps it); an unpressed change stays for
-// the teacher's own press, and set back to the note made it closes the form unsent.
+// note (发布 writes it, 取消 sends nothing and the form keeps it); so does a press of an unpressed
+// change, which follows the landing; set back to the note made, the form closes unsent.
 TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerChangesTheNoteOrAsksOnceTheFirstLands)
 {
     // PressedWhileLookedFor: it lands unpressed, and the press comes while the parent's form
@@ -1554,7 +1562,8 @@ TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerChangesTheNoteOrAsksOnceThe
          2, 1},
         {"teacher, pressed while held, 发布", true, false, Then::PressedWhileHeld, 1, false, 2, 2},
         {"teacher, another student, 取消", true, true, Then::PressedWhileHeld, 0, false, 1, 1},
-        {"teacher, landed unpressed", true, false, Then::LandsUnpressed, -1, false, 2, 2},
+        {"teacher, landed unpressed, 发布", true, false, Then::LandsUnpressed, 1, false, 2, 2},
+        {"teacher, landed unpressed, 取消", true, false, Then::LandsUnpressed, 0, false, 1, 1},
         {"teacher, set back after it landed", true, false, Then::LandsUnpressed, -1, true, 1, 1},
     };
     const auto student = [](qint64 uid, const char* name) {
@@ -1671,6 +1680,11 @@ TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerChangesTheNoteOrAsksOnceThe
                     pickTime(form, 2, end);
                 }
                 screentest::click(form->rightBtnItem());
+                if (c.answer >= 0) {
+                    ASSERT_TRUE(alertShown(another)) << "the teacher decides";
+                    EXPECT_EQ(sent(16, 3).size(), 1) << "nothing more went unasked";
+                    tapAlert(c.answer);
+                }
             } else if (c.teacher) {
                 ASSERT_TRUE(alertShown(another)) << "the teacher decides";
                 EXPECT_EQ(sent(16, 3).size(), 1) << "nothing more went unasked";
@@ -1681,8 +1695,13 @@ TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerChangesTheNoteOrAsksOnceThe
                 waitForRequests();
                 testsupport::processEventsFor(100);
                 EXPECT_EQ(top(), form.data()) << "the form keeps what it holds";
-                EXPECT_EQ(qobject_cast<TeacherLeaveFormScreen*>(form)->saveChooseStudenInfo()->uid,
-                          2005);
+                if (c.otherStudent) {
+                    EXPECT_EQ(
+                        qobject_cast<TeacherLeaveFormScreen*>(form)->saveChooseStudenInfo()->uid,
+                        2005);
+                } else {
+                    EXPECT_EQ(form->saveEndTime().left(10), day(laterEnd));
+                }
                 // Nothing is left unsent that the teacher did not decide on: back leaves.
                 clearAlerts();
                 screentest::click(form->backBtnItem());
