@@ -1131,6 +1131,57 @@ TEST_F(LeaveScreensTest, ADecisionChangedWhileTheFirstIsHeldEndsAsTheServiceHold
     }
 }
 
+// 同意 held past its wait when the program ends; started again, the teacher presses 不同意 on
+// the note the list still shows waiting: the note is read back, so the press goes at once rather
+// than waiting for 同意's bound, and is told done. 同意 landing later is refused by the service,
+// and the journal's reads of the note find it holding 不同意: nothing more goes.
+TEST_F(LeaveScreensTest, ADecisionAfterARestartGoesAtOnceAndIsWhatTheNoteKeeps)
+{
+    logIn("teacher");
+    PressJournal::setReadIntervalForTesting(200);
+    const auto decide = server.handler(16, 2);
+    // 同意 is held until the test lets it go; 不同意 is answered at once.
+    auto agreed = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler(16, 2, [decide, agreed](const QVariantMap& request) {
+        if (request.value("context").toMap().value("status").toInt() == 1) {
+            testsupport::holdUntil(*agreed, 60000);
+        }
+        return decide(request);
+    });
+    qint64 id = 0;
+    {
+        TeacherLeaveListScreen* lists = openTeacherLists();
+        TeacherLeaveDetailScreen* vc = nullptr;
+        ASSERT_NO_FATAL_FAILURE(vc = openFirstWaitingNote(lists->prepareView()));
+        id = vc->modelStatus()->id;
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        screentest::click(vc->findChild<Button*>("agreeButton"));
+        ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        clearAlerts();
+        nav->popToRootViewController(false);
+    }
+    restartKeepingWritesFor(PressJournal::boundMs());
+    TeacherLeaveListScreen* lists = openTeacherLists();
+    TeacherLeaveDetailScreen* vc = nullptr;
+    ASSERT_NO_FATAL_FAILURE(vc = openFirstWaitingNote(lists->prepareView()));
+    ASSERT_EQ(vc->modelStatus()->id, id) << "the note still waits";
+    screentest::click(vc->findChild<Button*>("noAgreeButton"));
+    ASSERT_TRUE(waitUntil([&] { return alertShown(QStringLiteral("操作成功")); }))
+        << "gone at once and told";
+    EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QStringLiteral("不同意"));
+    agreed->store(true);
+    testsupport::processEventsFor(1000);
+    waitForRequests();
+    EXPECT_EQ(sent(16, 2).size(), 1) << "nothing more went";
+    const QVariantMap note = server.handler(16, 6)({{"context", QVariantMap{{"id", id}}}});
+    EXPECT_EQ(note.value("status").toInt(), 2);
+    server.setHandler(16, 2, decide);
+    PressJournal::setReadIntervalForTesting(0);
+    restartKeepingWritesFor(0);
+}
+
 // A push message puts the lists under its note, which reports its decision to nobody: when the
 // note closes, the lists show it handled, no longer waiting.
 TEST_F(LeaveScreensTest, ListsUnderAPushedNoteShowItsDecisionOnceTheNoteCloses)

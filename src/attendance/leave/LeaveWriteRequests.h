@@ -48,6 +48,17 @@ public:
     // Whether two note contexts write the same note: its student, class, times and reason.
     static bool sameNote(const QVariantMap& one, const QVariantMap& other);
 
+    // What a note the service holds says of what its writes set, as one text: a note still
+    // waiting holds its times and reason (what a change sets), a decided one its decision (what
+    // a decision sets; its times and reason can change no more).
+    static QString heldState(const LeaveNoteModel& note);
+    // The same of what one press's requests (as sent) ask the note to hold: a change (16/3 of
+    // type 1) or a decision (16/2); empty for anything else.
+    static QString askedState(const QList<QVariantMap>& requests);
+    // Tells the press journal how a note's changes and decisions ("leave:<id>") are read back
+    // (ReadBacks): with the note's own load, quietly.
+    static void addReadBacks();
+
     // What a new note the service took tells, answered or found after a lost answer (a change
     // is told by its code).
     static QString writtenMessage(Note note);
