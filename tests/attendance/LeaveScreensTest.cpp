@@ -1505,6 +1505,101 @@ TEST_F(LeaveScreensTest, ANoteWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
     EXPECT_EQ(copies, 3);
 }
 
+// A parent's new note whose answer was lost, its form left, and the same note pressed on a form
+// opened anew once the first write has ended: nothing goes at once. Its answer came after the
+// form had gone: it is known made, and the parent is asked whether to publish it again ("取消"
+// sends nothing, the form stays). The service took it but the answer was cut: its outcome is
+// unknown, the list is asked first, and the note found closes the form unsent.
+TEST_F(LeaveScreensTest, TheSameNoteOnANewFormAfterTheFirstEndedIsAskedAboutOrLookedFor)
+{
+    logIn("parent");
+    const auto store = server.handler(16, 3);
+    const QDateTime start = QDateTime::currentDateTime().addDays(60);
+    struct Case {
+        const char* name;
+        bool cut;
+    };
+    const Case cases[] = {{"answered after the form had gone", false},
+                          {"answer cut after the service took it", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString reason = QStringLiteral("复查%1").arg(c.cut ? 2 : 1);
+        const auto openFilled = [&] {
+            QPointer<ParentLeaveFormScreen> form =
+                open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+            pickTime(form, 1, start);
+            pickTime(form, 2, start.addSecs(3600));
+            typeReason(form, reason);
+            return form;
+        };
+        const auto firstEnded = [] {
+            const QList<PressJournal::Entry> entries = PressJournal::shared().entries();
+            return !entries.isEmpty() &&
+                   entries.last().outcome != PressJournal::Entry::Outcome::Open;
+        };
+        {
+            std::optional<testsupport::HeldReply> held;
+            if (c.cut) {
+                server.setHandler(16, 3, [store](const QVariantMap& request) {
+                    store(request);
+                    return sandbox::SandboxServer::noReply();
+                });
+            } else {
+                held.emplace(server, 16, 3);
+                GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            }
+            QPointer<ParentLeaveFormScreen> first = openFilled();
+            screentest::click(first->rightBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return first->writeFlow()->isLastOutcomeUnknown(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            clearAlerts();
+            // Left by back ("退出" to its question), and gone.
+            screentest::click(first->backBtnItem());
+            ASSERT_TRUE(alertShown(QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？")));
+            tapAlert(1);
+            ASSERT_TRUE(waitUntil([&] { return top() != first.data(); }));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_FALSE(first) << "the form has gone";
+            clearAlerts();
+            if (held) {
+                held->release();
+            }
+            ASSERT_TRUE(waitUntil(firstEnded));
+            EXPECT_EQ(PressJournal::shared().entries().last().outcome,
+                      c.cut ? PressJournal::Entry::Outcome::Lost
+                            : PressJournal::Entry::Outcome::Done);
+        }
+        server.setHandler(16, 3, store);
+        waitForRequests();
+        server.clearRecords();
+        QPointer<ParentLeaveFormScreen> form = openFilled();
+        screentest::click(form->rightBtnItem());
+        if (c.cut) {
+            ASSERT_TRUE(waitUntil([&] { return !form || top() != form.data(); }))
+                << "the note found closes the form";
+            EXPECT_TRUE(alertShown(QStringLiteral("发布成功")));
+            EXPECT_FALSE(sent(16, 1).isEmpty()) << "looked for first";
+        } else {
+            ASSERT_TRUE(alertShown(QStringLiteral("之前提交的内容已发布，是否再发布当前内容？")));
+            EXPECT_TRUE(sent(16, 1).isEmpty()) << "known made: nothing to look for";
+            tapAlert(0);
+            testsupport::processEventsFor(100);
+            EXPECT_EQ(top(), form.data()) << "the form keeps the note";
+        }
+        waitForRequests();
+        EXPECT_TRUE(sent(16, 3).isEmpty()) << "nothing more went";
+        nav->popToRootViewController(false);
+        clearAlerts();
+        int copies = 0;
+        for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
+            copies += row.status() && row.status()->remark == reason ? 1 : 0;
+        }
+        EXPECT_EQ(copies, 1) << "made once";
+        nav->popToRootViewController(false);
+    }
+}
+
 // A change whose answer is held past its wait, pressed again once told unknown: the press waits
 // for the held change to end. Landed as it stands, the change is not sent again (sent again, it
 // could meet the note decided meanwhile and read "已被审核"): the form closes as the answer would

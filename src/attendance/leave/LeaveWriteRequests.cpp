@@ -1,7 +1,9 @@
 #include "attendance/leave/LeaveWriteRequests.h"
 
 #include "attendance/AttendanceRequests.h"
+#include "net/Connector.h"
 #include "net/Request.h"
+#include "platform/Dispatch.h"
 #include "write/ReadBacks.h"
 
 #include <QJsonArray>
@@ -126,12 +128,26 @@ WriteResult LeaveWriteRequests::judgeNote(const Reply& reply, Note note)
 void LeaveWriteRequests::writeNote(QObject* owner, const QVariantMap& context, Note note,
                                    WriteBlock done)
 {
-    Request::send(owner, Request::make(16, 3, context),
-                  [note, done = std::move(done)](const Reply& reply) {
-                      if (done) {
-                          done(judgeNote(reply, note));
-                      }
-                  });
+    // The answer is judged also once the form has gone (its wait is the form's all the same):
+    // what the service made of a new note is kept with the press, so that the same note pressed
+    // on a form opened anew is asked about rather than made again. The block touches no screen.
+    auto judged = [note, done = std::move(done)](const Reply& reply) {
+        if (done) {
+            done(judgeNote(reply, note));
+        }
+    };
+    const QVariantMap params = Request::make(16, 3, context);
+    if (!Connector::isValidJSONObject(params)) {
+        // Nothing goes, and the press still needs its answer.
+        dispatchMain([judged] { judged(Reply{std::nullopt, Request::invalidParametersError()}); });
+        return;
+    }
+    Connector::writeDataWithParameter(
+        params, true, true, true,
+        [judged](std::optional<QVariantMap> reply, std::optional<Error> error) {
+            judged(Reply{std::move(reply), std::move(error)});
+        },
+        {}, owner);
 }
 
 void LeaveWriteRequests::decide(QObject* owner, qint64 noteId, int status, WriteBlock done)

@@ -1,7 +1,8 @@
 #pragma once
 // The leave writes: a note written or changed (16/3), deleted (16/7) and a teacher's decision
 // on one (16/2), each judged from its pair's result codes into a WriteResult that answers once,
-// later, while the owner lives.
+// later: a note's also after its form has gone, a deletion's and a decision's while the owner
+// lives.
 #include "attendance/LeaveNoteModel.h"
 #include "write/WriteFlow.h"
 #include "write/WriteResult.h"
@@ -24,7 +25,9 @@ public:
 
     LeaveWriteRequests() = delete;
 
-    // 16/3 with the note's full context.
+    // 16/3 with the note's full context; owner's screen shows its wait. done is called also
+    // once owner has gone (it must guard what it touches), so that the press journal learns
+    // what the service made of the note.
     static void writeNote(QObject* owner, const QVariantMap& context, Note note, WriteBlock done);
     // 16/2 {"ids", "status" (1 agree, 2 disagree), "uid_auditing"}: "res" 1 done "操作成功"
     // with the status decided as its value; "res" 3 (the note was decided already) refused
