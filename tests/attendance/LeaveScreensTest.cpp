@@ -2020,6 +2020,156 @@ TEST_F(LeaveScreensTest, ALastRunChangeIsSettledByAFormOpenedOnWhatItSent)
     restartKeepingWritesFor(0);
 }
 
+// A change of the last run held back (A), a newer one saved after the restart (B) at once, a
+// second quit, and A landing after B: the service holds A until B goes again. With no screen
+// open, the note is read about every 20 s: B goes again once a read shows A, and nothing more
+// goes once the service holds B. A form opened on the note as the list reads it (A) shows B, the
+// change that goes again now and that the service will end holding, and once B has gone it reads
+// the note again: untouched, it shows what the service holds then (here the note decided
+// meanwhile, which took B no more); changed by the parent meanwhile, it keeps the parent's text.
+TEST_F(LeaveScreensTest, AChangeHeldBackByAnOlderOneGoesAgainAndItsFormShowsIt)
+{
+    logIn("parent");
+    const auto store = server.handler(16, 3);
+    // Holds the changes that set the note's reason to remark until the flag is set.
+    const auto holdRemark = [this](const QString& remark) {
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        const auto next = server.handler(16, 3);
+        server.setHandler(16, 3, [next, remark, release](const QVariantMap& request) {
+            if (request.value("context").toMap().value("remark").toString() == remark) {
+                testsupport::holdUntil(*release, 60000);
+            }
+            return next(request);
+        });
+        return release;
+    };
+    const auto waitingNotes = [&] {
+        QList<LeaveNoteModel> notes;
+        for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
+            if (row.status() && row.status()->status == 0) {
+                notes.append(*row.status());
+            }
+        }
+        nav->popToRootViewController(false);
+        return notes;
+    };
+    const auto noteNow = [&](qint64 id) {
+        LeaveNoteModel note;
+        for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
+            if (row.status() && row.status()->id == id) {
+                note = *row.status();
+            }
+        }
+        nav->popToRootViewController(false);
+        return note;
+    };
+    // What the service holds of the note's reason.
+    const auto heldRemark = [this](qint64 id) {
+        return server.handler(16, 6)({{"context", QVariantMap{{"id", id}}}})
+            .value("remark")
+            .toString();
+    };
+    const auto openOn = [&](const LeaveNoteModel& note) {
+        auto* form = qobject_cast<ParentLeaveFormScreen*>(
+            Storyboard::instantiate("AskForLeaveBarSB", "WriteAskForLeaveBarController"));
+        form->setModelStatus(note);
+        form->setAskForeLeaveType(1);
+        nav->pushViewController(form, false);
+        return QPointer<ParentLeaveFormScreen>(form);
+    };
+    enum class Then { NoForm, FormUntouched, FormTyped };
+    struct Case {
+        const char* name;
+        Then then;
+    };
+    const Case cases[] = {{"no screen open: read back", Then::NoForm},
+                          {"a form, untouched; the note decided meanwhile", Then::FormUntouched},
+                          {"a form, changed by the parent meanwhile", Then::FormTyped}};
+    const QList<LeaveNoteModel> waiting = waitingNotes();
+    ASSERT_GE(waiting.size(), 3) << "three notes still waiting";
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LeaveNoteModel note = waiting.at(round++);
+        const QString older = note.remark + QStringLiteral("，早%1").arg(round);
+        const QString newer = note.remark + QStringLiteral("，晚%1").arg(round);
+        const auto releaseOlder = holdRemark(older);
+        {
+            QPointer<ParentLeaveFormScreen> last = openOn(note);
+            last->jdTextView()->clear();
+            typeReason(last, older);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            screentest::click(last->rightBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return last->writeFlow()->isLastOutcomeUnknown(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            clearAlerts();
+            nav->popToRootViewController(false);
+        }
+        // The program starts again while A may still land: B goes at once, and is saved.
+        restartKeepingWritesFor(PressJournal::boundMs());
+        {
+            QPointer<ParentLeaveFormScreen> form = openOn(noteNow(note.id));
+            EXPECT_EQ(form->reason(), note.remark) << "nothing of A shows: it may never land";
+            form->jdTextView()->clear();
+            typeReason(form, newer);
+            screentest::click(form->rightBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return !form || top() != form.data(); }));
+            EXPECT_TRUE(alertShown(QStringLiteral("修改成功")));
+            clearAlerts();
+        }
+        // A second quit. The journal's reads of the note are made at once where no screen is
+        // opened, and left for later where one is: they would send B again before it opens.
+        PressJournal::setReadIntervalForTesting(c.then == Then::NoForm ? 200 : 10 * 60 * 1000);
+        restartKeepingWritesFor(PressJournal::boundMs());
+        server.clearRecords();
+        if (c.then == Then::NoForm) {
+            testsupport::processEventsFor(1000);
+            EXPECT_FALSE(sent(16, 6).isEmpty()) << "read while A may land";
+            EXPECT_TRUE(sent(16, 3).isEmpty()) << "the service holds B: nothing goes";
+            releaseOlder->store(true);
+            ASSERT_TRUE(waitUntil([&] { return !sent(16, 3).isEmpty(); })) << "B goes again";
+            ASSERT_TRUE(waitUntil([&] { return heldRemark(note.id) == newer; }));
+            testsupport::processEventsFor(1000);
+            EXPECT_EQ(sent(16, 3).size(), 1) << "once";
+            EXPECT_EQ(heldRemark(note.id), newer);
+            server.setHandler(16, 3, store);
+            continue;
+        }
+        releaseOlder->store(true);
+        ASSERT_TRUE(waitUntil([&] { return heldRemark(note.id) == older; }));
+
+        const auto releaseNewer = holdRemark(newer);
+        server.clearRecords();
+        QPointer<ParentLeaveFormScreen> form = openOn(noteNow(note.id));
+        ASSERT_TRUE(waitUntil([&] { return !sent(16, 3).isEmpty(); })) << "B goes again";
+        EXPECT_EQ(form->reason(), newer) << "the form shows what the service will hold";
+        if (c.then == Then::FormTyped) {
+            typeReason(form, QStringLiteral("，再改"));
+        } else {
+            server.handler(16, 2)({{"context", QVariantMap{{"ids", QString::number(note.id)},
+                                                           {"status", 1},
+                                                           {"uid_auditing", "1001"}}}});
+        }
+        releaseNewer->store(true);
+        ASSERT_TRUE(waitUntil([&] { return !sent(16, 6).isEmpty(); })) << "read again after B";
+        waitForRequests();
+        testsupport::processEventsFor(50);
+        if (c.then == Then::FormTyped) {
+            EXPECT_EQ(form->reason(), newer + QStringLiteral("，再改"))
+                << "the parent's text stays";
+            EXPECT_EQ(heldRemark(note.id), newer) << "the service holds B";
+        } else {
+            EXPECT_EQ(form->reason(), older) << "the form shows what the service holds";
+        }
+        nav->popToRootViewController(false);
+        server.setHandler(16, 3, store);
+        clearAlerts();
+    }
+    PressJournal::setReadIntervalForTesting(0);
+    restartKeepingWritesFor(0);
+}
+
 // Back on a leave form whose last note went unanswered asks first, as every form does: "取消"
 // keeps the form with what was written, "退出" leaves. The teacher's form, whose back also
 // resets the teacher's choices, asks before it does anything.
