@@ -1508,8 +1508,9 @@ TEST_F(LeaveScreensTest, ANoteWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
 // A parent's new note whose answer was lost, its form left, and the same note pressed on a form
 // opened anew once the first write has ended: nothing goes at once. Its answer came after the
 // form had gone: it is known made, and the parent is asked whether to publish it again ("取消"
-// sends nothing, the form stays). The service took it but the answer was cut: its outcome is
-// unknown, the list is asked first, and the note found closes the form unsent.
+// sends nothing and the form stays; pressed again it asks again, and "发布" publishes another).
+// The service took it but the answer was cut: its outcome is unknown, the list is asked first,
+// and the note found closes the form unsent.
 TEST_F(LeaveScreensTest, TheSameNoteOnANewFormAfterTheFirstEndedIsAskedAboutOrLookedFor)
 {
     logIn("parent");
@@ -1586,16 +1587,25 @@ TEST_F(LeaveScreensTest, TheSameNoteOnANewFormAfterTheFirstEndedIsAskedAboutOrLo
             tapAlert(0);
             testsupport::processEventsFor(100);
             EXPECT_EQ(top(), form.data()) << "the form keeps the note";
+            waitForRequests();
+            EXPECT_TRUE(sent(16, 3).isEmpty()) << "nothing went";
+            clearAlerts();
+            screentest::click(form->rightBtnItem());
+            ASSERT_TRUE(alertShown(QStringLiteral("之前提交的内容已发布，是否再发布当前内容？")));
+            EXPECT_TRUE(sent(16, 1).isEmpty()) << "still nothing to look for";
+            tapAlert(1);
+            ASSERT_TRUE(waitUntil([&] { return !form || top() != form.data(); }));
+            EXPECT_TRUE(alertShown(QStringLiteral("发布成功")));
         }
         waitForRequests();
-        EXPECT_TRUE(sent(16, 3).isEmpty()) << "nothing more went";
+        EXPECT_EQ(sent(16, 3).size(), c.cut ? 0 : 1) << "only what the parent published again";
         nav->popToRootViewController(false);
         clearAlerts();
         int copies = 0;
         for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
             copies += row.status() && row.status()->remark == reason ? 1 : 0;
         }
-        EXPECT_EQ(copies, 1) << "made once";
+        EXPECT_EQ(copies, c.cut ? 1 : 2);
         nav->popToRootViewController(false);
     }
 }
