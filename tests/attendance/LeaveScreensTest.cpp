@@ -450,6 +450,8 @@ TEST_F(LeaveScreensTest, EveryAnswerToAWriteOrChangeSaysSoAndClosesOnlyWhenSettl
     for (const Case& c : cases) {
         SCOPED_TRACE(
             QStringLiteral("type %1 res %2").arg(c.type).arg(c.res.toString()).toStdString());
+        // A new note of its own each time: one made by an earlier case would be asked about.
+        const QString reason = QStringLiteral("请假%1").arg(&c - cases.data());
         server.setHandler(16, 3, [res = c.res](const QVariantMap&) {
             return res.isValid() ? QVariantMap{{"res", res}} : QVariantMap{{"other", 1}};
         });
@@ -468,7 +470,7 @@ TEST_F(LeaveScreensTest, EveryAnswerToAWriteOrChangeSaysSoAndClosesOnlyWhenSettl
         if (c.type == 0) {
             pickTime(form, 1, kMonday);
             pickTime(form, 2, kMonday.addSecs(3600));
-            typeReason(form, QStringLiteral("请假"));
+            typeReason(form, reason);
         } else {
             EXPECT_EQ(form->saveBeginTime(), QStringLiteral("2026-09-07 08:00"));
             EXPECT_EQ(form->reason(), note.remark);
@@ -484,7 +486,7 @@ TEST_F(LeaveScreensTest, EveryAnswerToAWriteOrChangeSaysSoAndClosesOnlyWhenSettl
         expectAlerts(c.message.isEmpty() ? QStringList() : QStringList{c.message});
         EXPECT_EQ(top() != form.data(), c.closes);
         if (top() == form) {
-            EXPECT_EQ(form->reason(), c.type == 0 ? QStringLiteral("请假") : note.remark);
+            EXPECT_EQ(form->reason(), c.type == 0 ? reason : note.remark);
             nav->popViewController(false);
         }
         const QVariantMap context = sent(16, 3).last();
@@ -1129,6 +1131,57 @@ TEST_F(LeaveScreensTest, ADecisionChangedWhileTheFirstIsHeldEndsAsTheServiceHold
     }
 }
 
+// 同意 held past its wait when the program ends; started again, the teacher presses 不同意 on
+// the note the list still shows waiting: the note is read back, so the press goes at once rather
+// than waiting for 同意's bound, and is told done. 同意 landing later is refused by the service,
+// and the journal's reads of the note find it holding 不同意: nothing more goes.
+TEST_F(LeaveScreensTest, ADecisionAfterARestartGoesAtOnceAndIsWhatTheNoteKeeps)
+{
+    logIn("teacher");
+    PressJournal::setReadIntervalForTesting(200);
+    const auto decide = server.handler(16, 2);
+    // 同意 is held until the test lets it go; 不同意 is answered at once.
+    auto agreed = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler(16, 2, [decide, agreed](const QVariantMap& request) {
+        if (request.value("context").toMap().value("status").toInt() == 1) {
+            testsupport::holdUntil(*agreed, 60000);
+        }
+        return decide(request);
+    });
+    qint64 id = 0;
+    {
+        TeacherLeaveListScreen* lists = openTeacherLists();
+        TeacherLeaveDetailScreen* vc = nullptr;
+        ASSERT_NO_FATAL_FAILURE(vc = openFirstWaitingNote(lists->prepareView()));
+        id = vc->modelStatus()->id;
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        screentest::click(vc->findChild<Button*>("agreeButton"));
+        ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        clearAlerts();
+        nav->popToRootViewController(false);
+    }
+    restartKeepingWritesFor(PressJournal::boundMs());
+    TeacherLeaveListScreen* lists = openTeacherLists();
+    TeacherLeaveDetailScreen* vc = nullptr;
+    ASSERT_NO_FATAL_FAILURE(vc = openFirstWaitingNote(lists->prepareView()));
+    ASSERT_EQ(vc->modelStatus()->id, id) << "the note still waits";
+    screentest::click(vc->findChild<Button*>("noAgreeButton"));
+    ASSERT_TRUE(waitUntil([&] { return alertShown(QStringLiteral("操作成功")); }))
+        << "gone at once and told";
+    EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QStringLiteral("不同意"));
+    agreed->store(true);
+    testsupport::processEventsFor(1000);
+    waitForRequests();
+    EXPECT_EQ(sent(16, 2).size(), 1) << "nothing more went";
+    const QVariantMap note = server.handler(16, 6)({{"context", QVariantMap{{"id", id}}}});
+    EXPECT_EQ(note.value("status").toInt(), 2);
+    server.setHandler(16, 2, decide);
+    PressJournal::setReadIntervalForTesting(0);
+    restartKeepingWritesFor(0);
+}
+
 // A push message puts the lists under its note, which reports its decision to nobody: when the
 // note closes, the lists show it handled, no longer waiting.
 TEST_F(LeaveScreensTest, ListsUnderAPushedNoteShowItsDecisionOnceTheNoteCloses)
@@ -1385,8 +1438,9 @@ TEST_F(LeaveScreensTest, APressWhileAWriteIsOnItsWaySendsNothingMore)
 
 // A service that takes the note and drops the connection before answering: the outcome is told
 // as unknown, and the next "完成" asks the list first. A note the service stored closes the form
-// without a second copy; one it did not store is sent again, also where the same note was made
-// and answered minutes before (that one is another note).
+// without a second copy; one it did not store is sent again. Where the same note was made and
+// answered minutes before, the first press asks whether to publish it again; published and then
+// lost, its look-up does not take the earlier note for it.
 TEST_F(LeaveScreensTest, ANoteWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
 {
     logIn("parent");
@@ -1421,6 +1475,11 @@ TEST_F(LeaveScreensTest, ANoteWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
         server.clearRecords();
         clearAlerts();
         form->submit();
+        if (!stored) {
+            ASSERT_TRUE(alertShown(QStringLiteral("之前提交的内容已发布，是否再发布当前内容？")));
+            EXPECT_TRUE(sent(16, 3).isEmpty()) << "nothing goes before the answer";
+            tapAlert(1);
+        }
         ASSERT_TRUE(waitUntil([&] { return !form->writeFlow()->isInFlight(); }));
         EXPECT_TRUE(alertShown(WriteFlow::unknownOutcomeText()));
         EXPECT_EQ(top(), form.data()) << "the form keeps what was typed";
@@ -1444,6 +1503,111 @@ TEST_F(LeaveScreensTest, ANoteWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
         copies += row.status() && row.status()->remark == QStringLiteral("看牙医") ? 1 : 0;
     }
     EXPECT_EQ(copies, 3);
+}
+
+// A parent's new note whose answer was lost, its form left, and the same note pressed on a form
+// opened anew once the first write has ended: nothing goes at once. Its answer came after the
+// form had gone: it is known made, and the parent is asked whether to publish it again ("取消"
+// sends nothing and the form stays; pressed again it asks again, and "发布" publishes another).
+// The service took it but the answer was cut: its outcome is unknown, the list is asked first,
+// and the note found closes the form unsent.
+TEST_F(LeaveScreensTest, TheSameNoteOnANewFormAfterTheFirstEndedIsAskedAboutOrLookedFor)
+{
+    logIn("parent");
+    const auto store = server.handler(16, 3);
+    const QDateTime start = QDateTime::currentDateTime().addDays(60);
+    struct Case {
+        const char* name;
+        bool cut;
+    };
+    const Case cases[] = {{"answered after the form had gone", false},
+                          {"answer cut after the service took it", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString reason = QStringLiteral("复查%1").arg(c.cut ? 2 : 1);
+        const auto openFilled = [&] {
+            QPointer<ParentLeaveFormScreen> form =
+                open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+            pickTime(form, 1, start);
+            pickTime(form, 2, start.addSecs(3600));
+            typeReason(form, reason);
+            return form;
+        };
+        const auto firstEnded = [] {
+            const QList<PressJournal::Entry> entries = PressJournal::shared().entries();
+            return !entries.isEmpty() &&
+                   entries.last().outcome != PressJournal::Entry::Outcome::Open;
+        };
+        {
+            std::optional<testsupport::HeldReply> held;
+            if (c.cut) {
+                server.setHandler(16, 3, [store](const QVariantMap& request) {
+                    store(request);
+                    return sandbox::SandboxServer::noReply();
+                });
+            } else {
+                held.emplace(server, 16, 3);
+                GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            }
+            QPointer<ParentLeaveFormScreen> first = openFilled();
+            screentest::click(first->rightBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return first->writeFlow()->isLastOutcomeUnknown(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            clearAlerts();
+            // Left by back ("退出" to its question), and gone.
+            screentest::click(first->backBtnItem());
+            ASSERT_TRUE(alertShown(QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？")));
+            tapAlert(1);
+            ASSERT_TRUE(waitUntil([&] { return top() != first.data(); }));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_FALSE(first) << "the form has gone";
+            clearAlerts();
+            if (held) {
+                held->release();
+            }
+            ASSERT_TRUE(waitUntil(firstEnded));
+            EXPECT_EQ(PressJournal::shared().entries().last().outcome,
+                      c.cut ? PressJournal::Entry::Outcome::Lost
+                            : PressJournal::Entry::Outcome::Done);
+        }
+        server.setHandler(16, 3, store);
+        waitForRequests();
+        server.clearRecords();
+        QPointer<ParentLeaveFormScreen> form = openFilled();
+        screentest::click(form->rightBtnItem());
+        if (c.cut) {
+            ASSERT_TRUE(waitUntil([&] { return !form || top() != form.data(); }))
+                << "the note found closes the form";
+            EXPECT_TRUE(alertShown(QStringLiteral("发布成功")));
+            EXPECT_FALSE(sent(16, 1).isEmpty()) << "looked for first";
+        } else {
+            ASSERT_TRUE(alertShown(QStringLiteral("之前提交的内容已发布，是否再发布当前内容？")));
+            EXPECT_TRUE(sent(16, 1).isEmpty()) << "known made: nothing to look for";
+            tapAlert(0);
+            testsupport::processEventsFor(100);
+            EXPECT_EQ(top(), form.data()) << "the form keeps the note";
+            waitForRequests();
+            EXPECT_TRUE(sent(16, 3).isEmpty()) << "nothing went";
+            clearAlerts();
+            screentest::click(form->rightBtnItem());
+            ASSERT_TRUE(alertShown(QStringLiteral("之前提交的内容已发布，是否再发布当前内容？")));
+            EXPECT_TRUE(sent(16, 1).isEmpty()) << "still nothing to look for";
+            tapAlert(1);
+            ASSERT_TRUE(waitUntil([&] { return !form || top() != form.data(); }));
+            EXPECT_TRUE(alertShown(QStringLiteral("发布成功")));
+        }
+        waitForRequests();
+        EXPECT_EQ(sent(16, 3).size(), c.cut ? 0 : 1) << "only what the parent published again";
+        nav->popToRootViewController(false);
+        clearAlerts();
+        int copies = 0;
+        for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
+            copies += row.status() && row.status()->remark == reason ? 1 : 0;
+        }
+        EXPECT_EQ(copies, c.cut ? 1 : 2);
+        nav->popToRootViewController(false);
+    }
 }
 
 // A change whose answer is held past its wait, pressed again once told unknown: the press waits
@@ -1530,8 +1694,8 @@ TEST_F(LeaveScreensTest, AChangeThatLandedLateIsNotSentAgainAndALaterOneIsKept)
 // parent's waiting note takes a change: the form becomes the note's editor and its press
 // changes it, so the service holds one note with the later content. A teacher's note, agreed as
 // written, takes none: the waiting press asks whether to write the form's content as another
-// note (发布 writes it, 取消 sends nothing and the form keeps it); an unpressed change stays for
-// the teacher's own press, and set back to the note made it closes the form unsent.
+// note (发布 writes it, 取消 sends nothing and the form keeps it); so does a press of an unpressed
+// change, which follows the landing; set back to the note made, the form closes unsent.
 TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerChangesTheNoteOrAsksOnceTheFirstLands)
 {
     // PressedWhileLookedFor: it lands unpressed, and the press comes while the parent's form
@@ -1554,7 +1718,8 @@ TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerChangesTheNoteOrAsksOnceThe
          2, 1},
         {"teacher, pressed while held, 发布", true, false, Then::PressedWhileHeld, 1, false, 2, 2},
         {"teacher, another student, 取消", true, true, Then::PressedWhileHeld, 0, false, 1, 1},
-        {"teacher, landed unpressed", true, false, Then::LandsUnpressed, -1, false, 2, 2},
+        {"teacher, landed unpressed, 发布", true, false, Then::LandsUnpressed, 1, false, 2, 2},
+        {"teacher, landed unpressed, 取消", true, false, Then::LandsUnpressed, 0, false, 1, 1},
         {"teacher, set back after it landed", true, false, Then::LandsUnpressed, -1, true, 1, 1},
     };
     const auto student = [](qint64 uid, const char* name) {
@@ -1671,6 +1836,11 @@ TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerChangesTheNoteOrAsksOnceThe
                     pickTime(form, 2, end);
                 }
                 screentest::click(form->rightBtnItem());
+                if (c.answer >= 0) {
+                    ASSERT_TRUE(alertShown(another)) << "the teacher decides";
+                    EXPECT_EQ(sent(16, 3).size(), 1) << "nothing more went unasked";
+                    tapAlert(c.answer);
+                }
             } else if (c.teacher) {
                 ASSERT_TRUE(alertShown(another)) << "the teacher decides";
                 EXPECT_EQ(sent(16, 3).size(), 1) << "nothing more went unasked";
@@ -1681,8 +1851,13 @@ TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerChangesTheNoteOrAsksOnceThe
                 waitForRequests();
                 testsupport::processEventsFor(100);
                 EXPECT_EQ(top(), form.data()) << "the form keeps what it holds";
-                EXPECT_EQ(qobject_cast<TeacherLeaveFormScreen*>(form)->saveChooseStudenInfo()->uid,
-                          2005);
+                if (c.otherStudent) {
+                    EXPECT_EQ(
+                        qobject_cast<TeacherLeaveFormScreen*>(form)->saveChooseStudenInfo()->uid,
+                        2005);
+                } else {
+                    EXPECT_EQ(form->saveEndTime().left(10), day(laterEnd));
+                }
                 // Nothing is left unsent that the teacher did not decide on: back leaves.
                 clearAlerts();
                 screentest::click(form->backBtnItem());
@@ -1852,6 +2027,156 @@ TEST_F(LeaveScreensTest, ALastRunChangeIsSettledByAFormOpenedOnWhatItSent)
     openOn(*waitingNote());
     EXPECT_TRUE(WriteExchanges::lastRunTo(subject).isEmpty()) << "settled by what the list reads";
     nav->popToRootViewController(false);
+    restartKeepingWritesFor(0);
+}
+
+// A change of the last run held back (A), a newer one saved after the restart (B) at once, a
+// second quit, and A landing after B: the service holds A until B goes again. With no screen
+// open, the note is read about every 20 s: B goes again once a read shows A, and nothing more
+// goes once the service holds B. A form opened on the note as the list reads it (A) shows B, the
+// change that goes again now and that the service will end holding, and once B has gone it reads
+// the note again: untouched, it shows what the service holds then (here the note decided
+// meanwhile, which took B no more); changed by the parent meanwhile, it keeps the parent's text.
+TEST_F(LeaveScreensTest, AChangeHeldBackByAnOlderOneGoesAgainAndItsFormShowsIt)
+{
+    logIn("parent");
+    const auto store = server.handler(16, 3);
+    // Holds the changes that set the note's reason to remark until the flag is set.
+    const auto holdRemark = [this](const QString& remark) {
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        const auto next = server.handler(16, 3);
+        server.setHandler(16, 3, [next, remark, release](const QVariantMap& request) {
+            if (request.value("context").toMap().value("remark").toString() == remark) {
+                testsupport::holdUntil(*release, 60000);
+            }
+            return next(request);
+        });
+        return release;
+    };
+    const auto waitingNotes = [&] {
+        QList<LeaveNoteModel> notes;
+        for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
+            if (row.status() && row.status()->status == 0) {
+                notes.append(*row.status());
+            }
+        }
+        nav->popToRootViewController(false);
+        return notes;
+    };
+    const auto noteNow = [&](qint64 id) {
+        LeaveNoteModel note;
+        for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
+            if (row.status() && row.status()->id == id) {
+                note = *row.status();
+            }
+        }
+        nav->popToRootViewController(false);
+        return note;
+    };
+    // What the service holds of the note's reason.
+    const auto heldRemark = [this](qint64 id) {
+        return server.handler(16, 6)({{"context", QVariantMap{{"id", id}}}})
+            .value("remark")
+            .toString();
+    };
+    const auto openOn = [&](const LeaveNoteModel& note) {
+        auto* form = qobject_cast<ParentLeaveFormScreen*>(
+            Storyboard::instantiate("AskForLeaveBarSB", "WriteAskForLeaveBarController"));
+        form->setModelStatus(note);
+        form->setAskForeLeaveType(1);
+        nav->pushViewController(form, false);
+        return QPointer<ParentLeaveFormScreen>(form);
+    };
+    enum class Then { NoForm, FormUntouched, FormTyped };
+    struct Case {
+        const char* name;
+        Then then;
+    };
+    const Case cases[] = {{"no screen open: read back", Then::NoForm},
+                          {"a form, untouched; the note decided meanwhile", Then::FormUntouched},
+                          {"a form, changed by the parent meanwhile", Then::FormTyped}};
+    const QList<LeaveNoteModel> waiting = waitingNotes();
+    ASSERT_GE(waiting.size(), 3) << "three notes still waiting";
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LeaveNoteModel note = waiting.at(round++);
+        const QString older = note.remark + QStringLiteral("，早%1").arg(round);
+        const QString newer = note.remark + QStringLiteral("，晚%1").arg(round);
+        const auto releaseOlder = holdRemark(older);
+        {
+            QPointer<ParentLeaveFormScreen> last = openOn(note);
+            last->jdTextView()->clear();
+            typeReason(last, older);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            screentest::click(last->rightBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return last->writeFlow()->isLastOutcomeUnknown(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            clearAlerts();
+            nav->popToRootViewController(false);
+        }
+        // The program starts again while A may still land: B goes at once, and is saved.
+        restartKeepingWritesFor(PressJournal::boundMs());
+        {
+            QPointer<ParentLeaveFormScreen> form = openOn(noteNow(note.id));
+            EXPECT_EQ(form->reason(), note.remark) << "nothing of A shows: it may never land";
+            form->jdTextView()->clear();
+            typeReason(form, newer);
+            screentest::click(form->rightBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return !form || top() != form.data(); }));
+            EXPECT_TRUE(alertShown(QStringLiteral("修改成功")));
+            clearAlerts();
+        }
+        // A second quit. The journal's reads of the note are made at once where no screen is
+        // opened, and left for later where one is: they would send B again before it opens.
+        PressJournal::setReadIntervalForTesting(c.then == Then::NoForm ? 200 : 10 * 60 * 1000);
+        restartKeepingWritesFor(PressJournal::boundMs());
+        server.clearRecords();
+        if (c.then == Then::NoForm) {
+            testsupport::processEventsFor(1000);
+            EXPECT_FALSE(sent(16, 6).isEmpty()) << "read while A may land";
+            EXPECT_TRUE(sent(16, 3).isEmpty()) << "the service holds B: nothing goes";
+            releaseOlder->store(true);
+            ASSERT_TRUE(waitUntil([&] { return !sent(16, 3).isEmpty(); })) << "B goes again";
+            ASSERT_TRUE(waitUntil([&] { return heldRemark(note.id) == newer; }));
+            testsupport::processEventsFor(1000);
+            EXPECT_EQ(sent(16, 3).size(), 1) << "once";
+            EXPECT_EQ(heldRemark(note.id), newer);
+            server.setHandler(16, 3, store);
+            continue;
+        }
+        releaseOlder->store(true);
+        ASSERT_TRUE(waitUntil([&] { return heldRemark(note.id) == older; }));
+
+        const auto releaseNewer = holdRemark(newer);
+        server.clearRecords();
+        QPointer<ParentLeaveFormScreen> form = openOn(noteNow(note.id));
+        ASSERT_TRUE(waitUntil([&] { return !sent(16, 3).isEmpty(); })) << "B goes again";
+        EXPECT_EQ(form->reason(), newer) << "the form shows what the service will hold";
+        if (c.then == Then::FormTyped) {
+            typeReason(form, QStringLiteral("，再改"));
+        } else {
+            server.handler(16, 2)({{"context", QVariantMap{{"ids", QString::number(note.id)},
+                                                           {"status", 1},
+                                                           {"uid_auditing", "1001"}}}});
+        }
+        releaseNewer->store(true);
+        ASSERT_TRUE(waitUntil([&] { return !sent(16, 6).isEmpty(); })) << "read again after B";
+        waitForRequests();
+        testsupport::processEventsFor(50);
+        if (c.then == Then::FormTyped) {
+            EXPECT_EQ(form->reason(), newer + QStringLiteral("，再改"))
+                << "the parent's text stays";
+            EXPECT_EQ(heldRemark(note.id), newer) << "the service holds B";
+        } else {
+            EXPECT_EQ(form->reason(), older) << "the form shows what the service holds";
+        }
+        nav->popToRootViewController(false);
+        server.setHandler(16, 3, store);
+        clearAlerts();
+    }
+    PressJournal::setReadIntervalForTesting(0);
     restartKeepingWritesFor(0);
 }
 

@@ -73,9 +73,17 @@ WriteFlow* LeaveFormScreen::makeFlow()
             }
         })
         // Refused, the note was not made: nothing of it is left to change.
-        .onRefused([this](const WriteResult&) { m_sentNew.reset(); });
+        .onRefused([this](const WriteResult&) { m_sentNew.reset(); })
+        .onSending([this] { m_beforeUnsentPress.reset(); });
     WriteFlowBinding::bind(flow, this);
     QPointer<LeaveFormScreen> self(this);
+    connect(flow, &WriteFlow::inFlightChanged, this, [self](bool inFlight) {
+        // A press that ended without going (the user declined to publish the note again, or
+        // its look-up settled it) sent nothing: what was sent before it stands.
+        if (!inFlight && self && self->m_beforeUnsentPress) {
+            self->m_sentNew = *std::exchange(self->m_beforeUnsentPress, std::nullopt);
+        }
+    });
     connect(flow, &WriteFlow::inFlightChanged, this, [self](bool inFlight) {
         if (inFlight || !self || !self->m_pressAfterWrite) {
             return;
@@ -351,7 +359,13 @@ void LeaveFormScreen::pressNote()
 {
     const bool makes = m_flow == m_newFlow;
     const QVariantMap pressed = noteContext();
-    if (m_flow->submit() && makes) {
+    m_beforeUnsentPress.emplace(m_sentNew);
+    const bool taken = m_flow->submit();
+    if (!taken || !makes || !m_flow->isInFlight()) {
+        // Not taken, a change, or already ended: nothing waits to be restored.
+        m_beforeUnsentPress.reset();
+    }
+    if (taken && makes) {
         m_sentNew = pressed;
     }
 }

@@ -127,6 +127,9 @@ private:
     WriteFlow* m_newFlow = nullptr;
     // What the last new-note press sent, while the note it sent may have been made.
     std::optional<QVariantMap> m_sentNew;
+    // The same before the new-note press that has not gone yet (it is looked up, or asks
+    // first): restored when that press ends unsent.
+    std::optional<std::optional<QVariantMap>> m_beforeUnsentPress;
     // A new note known made while the form held other content, kept while the form is open:
     // set back to it, the form must not make it again.
     std::optional<QVariantMap> m_madeNew;

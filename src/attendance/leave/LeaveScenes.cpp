@@ -1,6 +1,7 @@
 #include "attendance/leave/LeaveScenes.h"
 
 #include "attendance/leave/LeaveStudentChooserScreen.h"
+#include "attendance/leave/LeaveWriteRequests.h"
 #include "attendance/leave/ParentLeaveFormScreen.h"
 #include "attendance/leave/ParentLeaveListScreen.h"
 #include "attendance/leave/TeacherLeaveDetailScreen.h"
@@ -25,4 +26,5 @@ void registerLeaveScenes()
     scene<TeacherLeaveDetailScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController");
     scene<TeacherLeaveFormScreen>("TeacherAskForLeaveSB", "TeacherWriteAskForLeaveBarController");
     scene<LeaveStudentChooserScreen>("TeacherAskForLeaveSB", "AskForLeaveChooseClassController");
+    LeaveWriteRequests::addReadBacks();
 }

@@ -1,8 +1,13 @@
 #include "attendance/leave/LeaveWriteRequests.h"
 
 #include "attendance/AttendanceRequests.h"
+#include "net/Connector.h"
 #include "net/Request.h"
+#include "platform/Dispatch.h"
+#include "write/ReadBacks.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <memory>
 
@@ -123,12 +128,26 @@ WriteResult LeaveWriteRequests::judgeNote(const Reply& reply, Note note)
 void LeaveWriteRequests::writeNote(QObject* owner, const QVariantMap& context, Note note,
                                    WriteBlock done)
 {
-    Request::send(owner, Request::make(16, 3, context),
-                  [note, done = std::move(done)](const Reply& reply) {
-                      if (done) {
-                          done(judgeNote(reply, note));
-                      }
-                  });
+    // The answer is judged also once the form has gone (its wait is the form's all the same):
+    // what the service made of a new note is kept with the press, so that the same note pressed
+    // on a form opened anew is asked about rather than made again. The block touches no screen.
+    auto judged = [note, done = std::move(done)](const Reply& reply) {
+        if (done) {
+            done(judgeNote(reply, note));
+        }
+    };
+    const QVariantMap params = Request::make(16, 3, context);
+    if (!Connector::isValidJSONObject(params)) {
+        // Nothing goes, and the press still needs its answer.
+        dispatchMain([judged] { judged(Reply{std::nullopt, Request::invalidParametersError()}); });
+        return;
+    }
+    Connector::writeDataWithParameter(
+        params, true, true, true,
+        [judged](std::optional<QVariantMap> reply, std::optional<Error> error) {
+            judged(Reply{std::move(reply), std::move(error)});
+        },
+        {}, owner);
 }
 
 void LeaveWriteRequests::decide(QObject* owner, qint64 noteId, int status, WriteBlock done)
@@ -213,4 +232,74 @@ bool LeaveWriteRequests::sameNote(const QVariantMap& one, const QVariantMap& oth
         }
     }
     return true;
+}
+
+QString LeaveWriteRequests::heldState(const LeaveNoteModel& note)
+{
+    const QJsonArray state = note.status == 0
+                                 ? QJsonArray{QStringLiteral("waiting"), minuteOf(note.start_time),
+                                              minuteOf(note.end_time), note.remark}
+                                 : QJsonArray{QStringLiteral("decided"), note.status};
+    return QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact));
+}
+
+QString LeaveWriteRequests::askedState(const QList<QVariantMap>& requests)
+{
+    QString asked;
+    for (const QVariantMap& params : requests) {
+        if (params.value(QStringLiteral("command")).toInt() != 16) {
+            continue;
+        }
+        const QVariantMap context = params.value(QStringLiteral("context")).toMap();
+        LeaveNoteModel note;
+        switch (params.value(QStringLiteral("command2")).toInt()) {
+        case 3:
+            if (context.value(QStringLiteral("type")).toInt() != 1) {
+                continue; // a new note is a record, told by its print
+            }
+            // A change is taken only while the note waits, and leaves it waiting.
+            note.start_time = context.value(QStringLiteral("start_time")).toString();
+            note.end_time = context.value(QStringLiteral("end_time")).toString();
+            note.remark = context.value(QStringLiteral("remark")).toString();
+            break;
+        case 2:
+            note.status = context.value(QStringLiteral("status")).toInt();
+            if (note.status == 0) {
+                continue;
+            }
+            break;
+        default:
+            continue;
+        }
+        asked = heldState(note);
+    }
+    return asked;
+}
+
+void LeaveWriteRequests::addReadBacks()
+{
+    // A parent's change and a teacher's decision write to the same note, in one order.
+    ReadBacks::add({QStringLiteral("leave:*"),
+                    [](const QStringList&, const QList<QVariantMap>& requests) {
+                        return askedState(requests);
+                    },
+                    [](const QStringList& parts,
+                       std::function<void(const std::optional<QString>& held)> answer) {
+                        const qint64 id = parts.value(1).toLongLong();
+                        if (id <= 0) {
+                            answer(std::nullopt);
+                            return;
+                        }
+                        AttendanceRequests::requestLeaveDetail(
+                            nullptr, id,
+                            [id, answer](const Result<LeaveNoteModel>& read) {
+                                // A note gone holds nothing a change or a decision could set.
+                                if (!read.value || read.value->id != id) {
+                                    answer(std::nullopt);
+                                    return;
+                                }
+                                answer(heldState(*read.value));
+                            },
+                            true);
+                    }});
 }

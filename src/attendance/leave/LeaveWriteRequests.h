@@ -1,7 +1,8 @@
 #pragma once
 // The leave writes: a note written or changed (16/3), deleted (16/7) and a teacher's decision
 // on one (16/2), each judged from its pair's result codes into a WriteResult that answers once,
-// later, while the owner lives.
+// later: a note's also after its form has gone, a deletion's and a decision's while the owner
+// lives.
 #include "attendance/LeaveNoteModel.h"
 #include "write/WriteFlow.h"
 #include "write/WriteResult.h"
@@ -24,7 +25,9 @@ public:
 
     LeaveWriteRequests() = delete;
 
-    // 16/3 with the note's full context.
+    // 16/3 with the note's full context; owner's screen shows its wait. done is called also
+    // once owner has gone (it must guard what it touches), so that the press journal learns
+    // what the service made of the note.
     static void writeNote(QObject* owner, const QVariantMap& context, Note note, WriteBlock done);
     // 16/2 {"ids", "status" (1 agree, 2 disagree), "uid_auditing"}: "res" 1 done "操作成功"
     // with the status decided as its value; "res" 3 (the note was decided already) refused
@@ -47,6 +50,17 @@ public:
                 std::function<void(WriteFlow::Found found, const LeaveNoteModel& listed)> answer);
     // Whether two note contexts write the same note: its student, class, times and reason.
     static bool sameNote(const QVariantMap& one, const QVariantMap& other);
+
+    // What a note the service holds says of what its writes set, as one text: a note still
+    // waiting holds its times and reason (what a change sets), a decided one its decision (what
+    // a decision sets; its times and reason can change no more).
+    static QString heldState(const LeaveNoteModel& note);
+    // The same of what one press's requests (as sent) ask the note to hold: a change (16/3 of
+    // type 1) or a decision (16/2); empty for anything else.
+    static QString askedState(const QList<QVariantMap>& requests);
+    // Tells the press journal how a note's changes and decisions ("leave:<id>") are read back
+    // (ReadBacks): with the note's own load, quietly.
+    static void addReadBacks();
 
     // What a new note the service took tells, answered or found after a lost answer (a change
     // is told by its code).

@@ -6,7 +6,12 @@
 #include "platform/Clock.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "write/FreshRead.h"
+#include "write/PressJournal.h"
+#include "write/WriteExchanges.h"
 #include "write/WriteSubject.h"
+
+#include <QPointer>
 
 ParentLeaveFormScreen::ParentLeaveFormScreen(QWidget* parent) : LeaveFormScreen(parent)
 {
@@ -24,20 +29,105 @@ void ParentLeaveFormScreen::viewDidLoad()
     if (m_askForeLeaveType == 0) {
         setTimes(QStringLiteral("请选择开始时间"), QStringLiteral("请选择结束时间"));
     } else {
-        const QString start = LeaveNoteText::minutes(m_modelStatus.start_time);
-        const QString finish = LeaveNoteText::minutes(m_modelStatus.end_time);
-        setDates(Tools::formatLongDateWithoutSToNSDate(start + QStringLiteral(":00")),
-                 Tools::formatLongDateWithoutSToNSDate(finish + QStringLiteral(":00")));
-        setTimes(start, finish);
-        setReason(m_modelStatus.remark);
+        fill(m_modelStatus.start_time, m_modelStatus.end_time, m_modelStatus.remark);
         m_flag = 1;
         // Filled from the list as the service reads now: a change of the last run that sent
-        // just this has landed.
+        // just this has landed (and a newer one held back by it goes again now).
         writeFlow()->settleLastRun();
+        // A change still to take effect is what the service will end holding, not what the
+        // list read before it: the form shows it, and reads the note again once it has gone.
+        if (const std::optional<QVariantMap> change = changeToTakeEffect()) {
+            fill(change->value(QStringLiteral("start_time")).toString(),
+                 change->value(QStringLiteral("end_time")).toString(),
+                 change->value(QStringLiteral("remark")).toString());
+        }
+        readAgainAfterWrites();
     }
     setTitle(QStringLiteral("请假条"));
     setRightItemTitle(QStringLiteral("完成"));
     tableView()->reloadData();
+}
+
+void ParentLeaveFormScreen::fill(const QString& start, const QString& end, const QString& remark)
+{
+    const QString from = LeaveNoteText::minutes(start);
+    const QString to = LeaveNoteText::minutes(end);
+    setDates(Tools::formatLongDateWithoutSToNSDate(from + QStringLiteral(":00")),
+             Tools::formatLongDateWithoutSToNSDate(to + QStringLiteral(":00")));
+    setTimes(from, to);
+    setReason(remark);
+    m_filled = {from, to, remark};
+}
+
+bool ParentLeaveFormScreen::untouched() const
+{
+    return m_filled == QStringList{saveBeginTime(), saveEndTime(), reason()};
+}
+
+std::optional<QVariantMap> ParentLeaveFormScreen::changeToTakeEffect() const
+{
+    const QString subject = noteSubject();
+    const QString uid = BaseUser::shareInstance().resText();
+    std::optional<PressJournal::Entry> newest;
+    for (const PressJournal::Entry& entry : PressJournal::shared().entries()) {
+        if (entry.subject == subject && entry.uid == uid &&
+            (!newest || entry.order > newest->order)) {
+            newest = entry;
+        }
+    }
+    if (!newest || newest->kind != PressJournal::Kind::State ||
+        newest->outcome == PressJournal::Entry::Outcome::Refused) {
+        return std::nullopt;
+    }
+    // Of this run and still open, waiting for its turn, or marked to go again: it goes. One of
+    // the last run that may still land, and no newer, may also never have reached the service.
+    const bool goes = newest->again || newest->sent == 0 ||
+                      (newest->outcome == PressJournal::Entry::Outcome::Open &&
+                       WriteExchanges::openTo(subject).isOpen());
+    if (!goes) {
+        return std::nullopt;
+    }
+    for (const QVariantMap& params : newest->requests) {
+        const QVariantMap context = params.value(QStringLiteral("context")).toMap();
+        if (params.value(QStringLiteral("command")).toInt() == 16 &&
+            params.value(QStringLiteral("command2")).toInt() == 3 &&
+            context.value(QStringLiteral("type")).toInt() == 1) {
+            return context;
+        }
+    }
+    return std::nullopt;
+}
+
+void ParentLeaveFormScreen::readAgainAfterWrites()
+{
+    QPointer<ParentLeaveFormScreen> self(this);
+    FreshRead::ask(this, noteSubject(), [self](FreshRead::Answer answer) {
+        if (!self) {
+            return;
+        }
+        if (!answer.isAgain()) {
+            // The form is filled already, from the list: that read stands for the first.
+            answer.take();
+            return;
+        }
+        const qint32 id = self->m_modelStatus.id;
+        AttendanceRequests::requestLeaveDetail(
+            self, id,
+            [self, answer, id](const Result<LeaveNoteModel>& read) {
+                if (!self || !answer.take() || !read.value || read.value->id != id) {
+                    return;
+                }
+                // What the user changed meanwhile, or pressed, is theirs: it stays.
+                if (!self->untouched() || self->writeFlow()->isInFlight()) {
+                    return;
+                }
+                self->m_modelStatus = *read.value;
+                self->fill(read.value->start_time, read.value->end_time, read.value->remark);
+                self->writeFlow()->settleLastRun();
+                self->tableView()->reloadData();
+            },
+            true);
+    });
 }
 
 QString ParentLeaveFormScreen::nameRowText() const

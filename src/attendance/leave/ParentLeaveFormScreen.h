@@ -6,6 +6,10 @@
 #include "attendance/leave/LeaveFormScreen.h"
 #include "net/Reply.h"
 
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
 class ParentLeaveFormScreen : public LeaveFormScreen
 {
     Q_OBJECT
@@ -33,7 +37,21 @@ protected:
     void editNote(const LeaveNoteModel& made) override;
 
 private:
+    // Shows a note's times and reason, as what the form was filled with.
+    void fill(const QString& start, const QString& end, const QString& remark);
+    // The form holds what it was last filled with: the user has changed nothing since.
+    bool untouched() const;
+    // The 16/3 context of the newest change of the note that is still to take effect (on its
+    // way, waiting for its turn, or to go again after an older one), which the service will end
+    // holding; none when there is none.
+    std::optional<QVariantMap> changeToTakeEffect() const;
+    // Once the writes to the note open now (or listed later) have ended, the note is read again
+    // and shown, unless the user has changed the form meanwhile.
+    void readAgainAfterWrites();
+
     LeaveNoteModel m_modelStatus;
     int m_askForeLeaveType = 0;
     int m_flag = 0;
+    // The times and reason the form was last filled with.
+    QStringList m_filled;
 };
