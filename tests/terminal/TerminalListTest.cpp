@@ -319,16 +319,19 @@ TEST_F(TerminalListTest, EachAnswerToABindFromTheListIsToldAsTheServiceMeantIt)
         const char* name;
         QVariantMap reply; // empty: the service is not reached
         const char* told;  // nullptr: nothing
+        int child;         // the row of the child chosen
     };
     // An answer that does not say whether the terminal was bound is told as unknown; the bind
-    // after it first asks the list (which shows the terminal unbound here), then goes.
+    // after it first asks the list (which shows the terminal unbound here), then goes. The bind
+    // the service made goes to another child than the rest: the same binding pressed again is
+    // asked about first, as made already.
     const QByteArray unknown = WriteFlow::unknownOutcomeText().toUtf8();
     const Case cases[] = {
-        {"bound", SandboxServer::textContext("0"), "绑定成功"},
-        {"refused", SandboxServer::textContext("3"), "绑定失败"},
-        {"no network", {}, "绑定失败"},
-        {"no code", {{"res", 0}}, unknown.constData()},
-        {"no reply", SandboxServer::noReply(), unknown.constData()},
+        {"bound", SandboxServer::textContext("0"), "绑定成功", 1},
+        {"refused", SandboxServer::textContext("3"), "绑定失败", 0},
+        {"no network", {}, "绑定失败", 0},
+        {"no code", {{"res", 0}}, unknown.constData(), 0},
+        {"no reply", SandboxServer::noReply(), unknown.constData(), 0},
     };
     int sent = 0;
     for (const Case& c : cases) {
@@ -339,10 +342,10 @@ TEST_F(TerminalListTest, EachAnswerToABindFromTheListIsToldAsTheServiceMeantIt)
         list->pressButton(100);
         auto* people = qobject_cast<CaredChildrenScreen*>(nav->topViewController());
         ASSERT_TRUE(people) << c.name;
-        ASSERT_TRUE(waitUntil([people] { return !people->dataSource().isEmpty(); })) << c.name;
+        ASSERT_TRUE(waitUntil([people] { return people->dataSource().size() > 1; })) << c.name;
         const bool offline = c.reply.isEmpty();
         UserDefaults::standardUserDefaults().setBool(!offline, "com.isReachabilityKey");
-        people->selectChild(0);
+        people->selectChild(c.child);
         ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == list; })) << c.name;
         if (!offline) {
             ++sent;
