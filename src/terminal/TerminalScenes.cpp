@@ -6,6 +6,7 @@
 #include "terminal/binding/TerminalScannerScreen.h"
 #include "terminal/classlist/PhoneListTerminalsScreen.h"
 #include "terminal/list/MyTerminalsScreen.h"
+#include "terminal/net/TerminalRequests.h"
 #include "terminal/older/StudentCardPagesScreen.h"
 #include "terminal/people/AddCaredChildScreen.h"
 #include "terminal/people/CaredChildrenScreen.h"
@@ -42,4 +43,5 @@ void registerTerminalScenes()
                               TerminalVoiceChatScreen::kIdentifier,
                               [] { return new TerminalVoiceChatScreen; });
     registerTerminalSettingsScenes();
+    addTerminalPeopleReadBacks();
 }

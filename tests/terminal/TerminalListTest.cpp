@@ -243,6 +243,60 @@ TEST_F(TerminalListTest, UnbindThenBindTheListedTerminalToAChild)
     EXPECT_EQ(contextsOf(7, 40).value(0).value("imei").toString(), card);
 }
 
+// The list left while its unbind is held past its reply wait and opened anew, the same terminal
+// unbound again: the same wish is one press. Nothing more goes, and the first's outcome is told
+// once, as the service gave it.
+TEST_F(TerminalListTest, AnUnbindPressedAgainFromTheListOpenedAnewIsOnePress)
+{
+    logIn("parent", 1);
+    const QString card = QStringLiteral("860000000000002");
+    const auto pressUnbind = [&](MyTerminalsScreen* list) {
+        const int at = indexOf(list, card);
+        ASSERT_GE(at, 0);
+        ASSERT_TRUE(list->dataSource().at(at).isBound());
+        if (list->signSection() != at) {
+            list->headerPressed(at);
+        }
+        list->pressButton(400);
+        ASSERT_TRUE(alertShows(QStringLiteral("确认解除绑定？解除绑定后可以再次绑定！")));
+        answerAlert(1);
+    };
+    const auto told = [](const QString& text) {
+        const auto shown = AlertPresenter::shareInstance().shownAlertsForTesting();
+        return std::count_if(shown.cbegin(), shown.cend(),
+                             [&text](const auto& alert) { return alert.message == text; });
+    };
+    testsupport::HeldReply held(server, 7, 41);
+    QPointer<MyTerminalsScreen> first = openList();
+    shortReplyWait(true);
+    ASSERT_NO_FATAL_FAILURE(pressUnbind(first));
+    ASSERT_TRUE(waitUntil([&] { return held.arrived() && !first->unbindFlow()->isInFlight(); }));
+    shortReplyWait(false);
+    ASSERT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+    AlertPresenter::shareInstance().removeAllObject();
+    // Left by back, the list goes as it does in the program: nothing of it hears the answer.
+    first->navBarButtonItemAction(first->backBtnItem());
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !first;
+    }));
+
+    MyTerminalsScreen* again = openList();
+    ASSERT_NO_FATAL_FAILURE(pressUnbind(again));
+    ASSERT_TRUE(waitUntil([&] { return again->unbindFlow()->isWaitingForEarlierWrite(); }));
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is held";
+    held.release();
+    ASSERT_TRUE(waitUntil([&] {
+        const int i = indexOf(again, card);
+        return i >= 0 && !again->dataSource().at(i).isBound() &&
+               !again->unbindFlow()->isInFlight() && requestsIdle() && !again->kit()->isLoading();
+    }));
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(contextsOf(7, 41).size(), 1) << "one unbind reached the service";
+    EXPECT_EQ(told(QStringLiteral("解除绑定成功")), 1) << "the first's outcome, told once";
+}
+
 // How a bind from the list ends, by what the service answers: a code says it, a missing reply
 // (no network included) is a failed bind, a context that is no code says nothing.
 TEST_F(TerminalListTest, EachAnswerToABindFromTheListIsToldAsTheServiceMeantIt)
@@ -265,16 +319,19 @@ TEST_F(TerminalListTest, EachAnswerToABindFromTheListIsToldAsTheServiceMeantIt)
         const char* name;
         QVariantMap reply; // empty: the service is not reached
         const char* told;  // nullptr: nothing
+        int child;         // the row of the child chosen
     };
     // An answer that does not say whether the terminal was bound is told as unknown; the bind
-    // after it first asks the list (which shows the terminal unbound here), then goes.
+    // after it first asks the list (which shows the terminal unbound here), then goes. The bind
+    // the service made goes to another child than the rest: the same binding pressed again is
+    // asked about first, as made already.
     const QByteArray unknown = WriteFlow::unknownOutcomeText().toUtf8();
     const Case cases[] = {
-        {"bound", SandboxServer::textContext("0"), "绑定成功"},
-        {"refused", SandboxServer::textContext("3"), "绑定失败"},
-        {"no network", {}, "绑定失败"},
-        {"no code", {{"res", 0}}, unknown.constData()},
-        {"no reply", SandboxServer::noReply(), unknown.constData()},
+        {"bound", SandboxServer::textContext("0"), "绑定成功", 1},
+        {"refused", SandboxServer::textContext("3"), "绑定失败", 0},
+        {"no network", {}, "绑定失败", 0},
+        {"no code", {{"res", 0}}, unknown.constData(), 0},
+        {"no reply", SandboxServer::noReply(), unknown.constData(), 0},
     };
     int sent = 0;
     for (const Case& c : cases) {
@@ -285,10 +342,10 @@ TEST_F(TerminalListTest, EachAnswerToABindFromTheListIsToldAsTheServiceMeantIt)
         list->pressButton(100);
         auto* people = qobject_cast<CaredChildrenScreen*>(nav->topViewController());
         ASSERT_TRUE(people) << c.name;
-        ASSERT_TRUE(waitUntil([people] { return !people->dataSource().isEmpty(); })) << c.name;
+        ASSERT_TRUE(waitUntil([people] { return people->dataSource().size() > 1; })) << c.name;
         const bool offline = c.reply.isEmpty();
         UserDefaults::standardUserDefaults().setBool(!offline, "com.isReachabilityKey");
-        people->selectChild(0);
+        people->selectChild(c.child);
         ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == list; })) << c.name;
         if (!offline) {
             ++sent;

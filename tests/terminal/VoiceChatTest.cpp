@@ -796,6 +796,9 @@ TEST_F(VoiceChatTest, AMessageHeldWhenTheProgramEndedShowsOnItsWayUntilItsOutcom
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(AppPaths::documentsDir() + "/" + kImei).removeRecursively();
+        // The test's clock names each case's recording alike: the journal of the earlier cases,
+        // which keeps a message's sends until their bound, goes with their folder.
+        PressJournal::forgetAllForTesting();
         server.clearRecords();
         server.setHandler(12, 7, history);
         // The service holds the request past its reply wait, and past the end of the program.

@@ -18,6 +18,7 @@
 #include "write/WriteFlow.h"
 #include "write/WriteSubject.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -58,12 +59,19 @@ void MyTerminalsScreen::viewDidLoad()
     }
     m_kit->setLoadFirstPage([this] { networkWithTerminalList(); });
 
-    // The binding, unbinding and deletion of one terminal go in the order pressed, from this
-    // list or any other screen that writes them.
+    // The binding and deletion of one terminal go in the order pressed, from this list or any
+    // other screen that writes them. An unbinding is offered only for a binding the list shows
+    // made, so no write of the terminal can be open that it would be taken ahead of. It is one
+    // press wherever it comes from: pressed again while the same unbinding is open (from the
+    // list opened anew, say), it sends nothing more and tells how that one ended.
     m_unbindFlow = TerminalWriteFlow::make(this);
-    m_unbindFlow->writesTo([this] { return terminalSubject(m_unbindImei); });
+    m_unbindFlow->writesTo([this] { return unbindSubject(m_unbindImei); });
+    m_unbindFlow->removes();
     m_unbindFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        TerminalRequests::unbindTerminal(this, m_unbindImei, std::move(done));
+        // Its answer is judged also once the list has been left, so that the same unbinding
+        // pressed from the list opened anew can tell it.
+        TerminalRequests::unbindTerminal(QCoreApplication::instance(), m_unbindImei,
+                                         std::move(done));
     });
     m_unbindFlow->onDone([this](const WriteResult&) { reloadAfterWrite(); });
     WriteFlowBinding::bind(m_unbindFlow, this, {}, {}, WriteFlowBinding::Back::Free);
@@ -383,6 +391,11 @@ void MyTerminalsScreen::deleteIMEI(const QString& imei)
 QString MyTerminalsScreen::terminalSubject(const QString& imei)
 {
     return WriteSubject::of(QStringLiteral("terminal"), imei);
+}
+
+QString MyTerminalsScreen::unbindSubject(const QString& imei)
+{
+    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("binding"));
 }
 
 void MyTerminalsScreen::removeDeleted(const QString& imei)

@@ -45,8 +45,11 @@ public:
     void networkWithUnbindTerminal(const QString& imei);
     void deleteIMEI(const QString& imei);
     WriteFlow* deleteFlow() const { return m_deleteFlow; }
-    // What a terminal's binding, unbinding and deletion write (WriteSubject).
+    WriteFlow* unbindFlow() const { return m_unbindFlow; }
+    // What a terminal's binding and deletion write (WriteSubject).
     static QString terminalSubject(const QString& imei);
+    // What its unbinding deletes: the binding.
+    static QString unbindSubject(const QString& imei);
 
     void navBarButtonItemAction(QObject* sender) override;
 

@@ -6,6 +6,12 @@
 #include "session/UserIdentity.h"
 #include "terminal/net/TerminalConstants.h"
 #include "terminal/net/TerminalWriteJudge.h"
+#include "write/PressJournal.h"
+#include "write/ReadBacks.h"
+#include "write/WriteSubject.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace
 {
@@ -60,6 +66,30 @@ template <class M> ReplyBlock listUnder(ResultBlock<QList<M>> block, const QStri
 QVariant classIdOrZero(const QString& classID)
 {
     return classID.isEmpty() ? QVariant(0) : QVariant(classID);
+}
+
+// The cared-for children's read (7/43) of the class chosen, or of the identity's own children.
+QVariantMap caredChildrenContext(const QString& classID)
+{
+    const auto current = identity();
+    QVariantMap context;
+    if (current) {
+        context.insert(QStringLiteral("school_id"), current->school_id());
+        context.insert(QStringLiteral("uid"), current->uid());
+    }
+    context.insert(QStringLiteral("class_id"), classIdOrZero(classID));
+    // A parent always asks as a parent; others ask for a class only when one was chosen.
+    const int type = TerminalRequests::currentIsParent() ? 1 : (classID.isEmpty() ? 1 : 0);
+    context.insert(QStringLiteral("user_type"), type);
+    return context;
+}
+
+// The cards' read (3/21): those of a parent's child.
+QVariantMap cardListContext()
+{
+    const auto current = identity();
+    const bool parent = TerminalRequests::currentIsParent() && current;
+    return {{QStringLiteral("uid"), parent ? current->uid_child() : QVariant(0)}};
 }
 
 // The service's refusals of a binding, by result code.
@@ -153,17 +183,7 @@ void TerminalRequests::deleteTerminal(QObject* owner, const QString& imei, Write
 void TerminalRequests::caredChildren(QObject* owner, const QString& classID,
                                      ResultBlock<QList<CaredChildModel>> block, bool quietly)
 {
-    const auto current = identity();
-    QVariantMap context;
-    if (current) {
-        context.insert(QStringLiteral("school_id"), current->school_id());
-        context.insert(QStringLiteral("uid"), current->uid());
-    }
-    context.insert(QStringLiteral("class_id"), classIdOrZero(classID));
-    // A parent always asks as a parent; others ask for a class only when one was chosen.
-    const int type = currentIsParent() ? 1 : (classID.isEmpty() ? 1 : 0);
-    context.insert(QStringLiteral("user_type"), type);
-    send(owner, 7, 43, context,
+    send(owner, 7, 43, caredChildrenContext(classID),
          listUnder<CaredChildModel>(std::move(block), QStringLiteral("careSelResult")), quietly);
 }
 
@@ -289,9 +309,7 @@ void TerminalRequests::changeChildMaterial(QObject* owner, const CaredChildModel
 
 void TerminalRequests::cardList(QObject* owner, ResultBlock<QList<MyTerminalModel>> block)
 {
-    const auto current = identity();
-    const QVariant uidChild = currentIsParent() && current ? current->uid_child() : QVariant(0);
-    send(owner, 3, 21, {{QStringLiteral("uid"), uidChild}},
+    send(owner, 3, 21, cardListContext(),
          listUnder<MyTerminalModel>(std::move(block), QStringLiteral("iMEIInfoResult")));
 }
 
@@ -324,4 +342,148 @@ void TerminalRequests::editCard(QObject* owner, const QString& imei, int type, c
                   reply, TerminalWriteJudge::doneFor({1}, QStringLiteral("保存修改成功!"), failed),
                   failed, failed);
           });
+}
+
+namespace
+{
+// A read of what a write set, for the press journal: nobody waits for it on a screen, so it
+// shows no overlay and no alert; the rows of the list under key, or none when it failed.
+template <class M>
+void readRows(int command, int command2, const QVariantMap& context, const QString& key,
+              std::function<void(const std::optional<QList<M>>& rows)> answer)
+{
+    RequestOptions options;
+    options.useIndicator = false;
+    options.useErrorAlertView = false;
+    Request::send(nullptr, Request::make(command, command2, context), options,
+                  listUnder<M>(
+                      [answer = std::move(answer)](const Result<QList<M>>& result) {
+                          answer(result.failed() ? std::nullopt : result.value);
+                      },
+                      key));
+}
+
+// The context of the press's request of the pair, as it went; empty when it sent none.
+QVariantMap sentContext(const QList<QVariantMap>& requests, int command, int command2)
+{
+    for (const QVariantMap& request : requests) {
+        if (request.value(QStringLiteral("command")).toInt() == command &&
+            request.value(QStringLiteral("command2")).toInt() == command2) {
+            return request.value(QStringLiteral("context")).toMap();
+        }
+    }
+    return {};
+}
+
+// What the service keeps, in one text a press and a read give alike (keys sorted).
+QString stateText(const QVariantMap& state)
+{
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject::fromVariantMap(state)).toJson(QJsonDocument::Compact));
+}
+
+// A child's birthday (yyyyMMdd, 0 none) and sex (1 male, 0 female), as 7/42 sets them and 7/43
+// reads them; its name the profile sends as it got it, and changes no other way.
+QString childState(qint64 birth, bool male)
+{
+    return stateText({{QStringLiteral("birth"), birth}, {QStringLiteral("gender"), male ? 1 : 0}});
+}
+
+// The parts of a card that a save of the older pages set: its name, its number or both (3/20's
+// "type" 0, 1, 2; the part left alone goes as "0").
+QVariantMap cardParts(const QVariantMap& context)
+{
+    const int type = context.value(QStringLiteral("type"), -1).toInt();
+    QVariantMap parts;
+    if (type == 0 || type == 2) {
+        parts.insert(QStringLiteral("name"), context.value(QStringLiteral("name")).toString());
+    }
+    if (type == 1 || type == 2) {
+        parts.insert(QStringLiteral("tel"), context.value(QStringLiteral("tel")).toString());
+    }
+    return parts;
+}
+} // namespace
+
+void addTerminalPeopleReadBacks()
+{
+    // A child's profile: "caredchild:<uid_child>". A new child ("caredchild:new") makes a
+    // record, and the read has nothing of it.
+    ReadBacks::add(
+        {QStringLiteral("caredchild:*"),
+         [](const QStringList& parts, const QList<QVariantMap>& requests) {
+             const QVariantMap context = sentContext(requests, 7, 42);
+             if (context.isEmpty() ||
+                 context.value(QStringLiteral("uid_child")).toString() != parts.value(1)) {
+                 return QString();
+             }
+             return childState(context.value(QStringLiteral("birth")).toLongLong(),
+                               context.value(QStringLiteral("gender")).toInt() == 1);
+         },
+         [](const QStringList& parts,
+            std::function<void(const std::optional<QString>& held)> answer) {
+             const QString uidChild = parts.value(1);
+             readRows<CaredChildModel>(
+                 7, 43, caredChildrenContext(QString()), QStringLiteral("careSelResult"),
+                 [uidChild, answer](const std::optional<QList<CaredChildModel>>& children) {
+                     for (const CaredChildModel& child :
+                          children.value_or(QList<CaredChildModel>())) {
+                         if (child.uid_child == uidChild) {
+                             answer(childState(child.birth.toLongLong(),
+                                               child.gender == QLatin1String("1")));
+                             return;
+                         }
+                     }
+                     // Not listed (deleted, or the read failed): nothing can be told.
+                     answer(std::nullopt);
+                 });
+         }});
+
+    // A card's name and number saved on the older pages: "terminal:<imei>:card".
+    ReadBacks::add(
+        {QStringLiteral("terminal:*:card"),
+         [](const QStringList& parts, const QList<QVariantMap>& requests) {
+             const QVariantMap context = sentContext(requests, 3, 20);
+             if (context.value(QStringLiteral("imei")).toString() != parts.value(1)) {
+                 return QString();
+             }
+             const QVariantMap set = cardParts(context);
+             return set.isEmpty() ? QString() : stateText(set);
+         },
+         [](const QStringList& parts,
+            std::function<void(const std::optional<QString>& held)> answer) {
+             const QString imei = parts.value(1);
+             const QString subject =
+                 WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("card"));
+             // A save sets the name, the number or both: the read tells the parts the newest
+             // save set, the one it is held against.
+             QStringList set;
+             const QList<PressJournal::Entry> entries = PressJournal::shared().entries();
+             for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+                 if (it->subject == subject && it->kind == PressJournal::Kind::State &&
+                     !it->asked.isEmpty()) {
+                     set = QJsonDocument::fromJson(it->asked.toUtf8()).object().keys();
+                     break;
+                 }
+             }
+             readRows<MyTerminalModel>(
+                 3, 21, cardListContext(), QStringLiteral("iMEIInfoResult"),
+                 [imei, set, answer](const std::optional<QList<MyTerminalModel>>& cards) {
+                     for (const MyTerminalModel& card : cards.value_or(QList<MyTerminalModel>())) {
+                         if (card.imei != imei) {
+                             continue;
+                         }
+                         QVariantMap held;
+                         if (set.isEmpty() || set.contains(QStringLiteral("name"))) {
+                             held.insert(QStringLiteral("name"), card.name);
+                         }
+                         if (set.isEmpty() || set.contains(QStringLiteral("tel"))) {
+                             held.insert(QStringLiteral("tel"), card.tel);
+                         }
+                         answer(stateText(held));
+                         return;
+                     }
+                     answer(std::nullopt);
+                 });
+         }});
 }

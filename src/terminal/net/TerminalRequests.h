@@ -63,3 +63,8 @@ public:
     static bool currentIsTeacher();
     static bool currentIsParent();
 };
+
+// How the press journal reads back what these screens set (ReadBacks): a child's birthday and
+// sex from the profile, and a card's name and number from the older pages. Added as the
+// terminal screens are registered.
+void addTerminalPeopleReadBacks();
