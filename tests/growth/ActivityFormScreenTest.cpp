@@ -3,7 +3,8 @@
 // publish however often "完成" is pressed; a stopped upload leaves nothing for the next one;
 // "all classes" only for the very same classes; an edit keeps its planned time and the
 // addresses of pictures it has not loaded; an edit whose activity did not load offers to load
-// it again; the compose screen's write keeps its groups; the class row after a choice.
+// it again; the compose screen's write keeps its groups; the class row after a choice; a form
+// closed by its answer leaves no class ticked for the next form's chooser.
 #include "ActivityScreenFixture.h"
 
 #include "growth/activity/ActivityFormClassChooserScreen.h"
@@ -11,15 +12,21 @@
 #include "growth/activity/ActivityTextCell.h"
 #include "growth/activity/EditActivityScreen.h"
 #include "growth/activity/PublishActivityScreen.h"
+#include "messages/ComposeActivityClassChooserScreen.h"
 #include "messages/ComposeKinds.h"
+#include "messages/ComposeScreen.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/Button.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
 #include "session/ClassLabel.h"
 #include "session/TeacherSelectionRequests.h"
+#include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/UserTyping.h"
 #include "ui/PlaceholderTextView.h"
+#include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
 
 #include <QImage>
@@ -484,6 +491,87 @@ TEST_F(ActivityFormScreenTest, ChooserClosedBeforeTheClassesArriveChangesNothing
         for (const auto& c : group->group()) {
             EXPECT_FALSE(c->isChoose());
         }
+    }
+}
+
+// The class marks the shared lists hold, as a chooser opened now shows them: none ticked.
+bool noClassTicked()
+{
+    const TeacherSharedSelections& shared = TeacherSharedSelections::shareInstance();
+    for (const auto& list : {shared.TPermissionGradeOriginal(), shared.TPermissionGradeback()}) {
+        for (const auto& group : list.value_or(TeacherSharedSelections::GradeList())) {
+            if (group->isCheck()) {
+                return false;
+            }
+            for (const auto& c : group->group()) {
+                if (c->isChoose()) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// An activity form the teacher chose classes on in its chooser, closed by the answer to its
+// publish (at once, or late while back's question was up): the next form's chooser shows no
+// class ticked. The list's "发布活动" opens the compose screen, whose chooser shares the lists.
+TEST_F(ActivityFormScreenTest, AFormClosedByItsAnswerLeavesNoClassTickedForTheNext)
+{
+    const QString question = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+    struct Case {
+        const char* name;
+        bool answerLate;
+    };
+    const Case cases[] = {{"answered at once", false}, {"answered under back's question", true}};
+    auto* list = open<ActivityListScreen>(QStringLiteral("ActivityCenterViewController"));
+    ASSERT_TRUE(list);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->navBarButtonItemAction(list->rightBtnItem());
+        settle();
+        QPointer<ComposeScreen> compose = qobject_cast<ComposeScreen*>(nav->topViewController());
+        ASSERT_TRUE(compose);
+        compose->changeClass();
+        settle();
+        auto* chooser = qobject_cast<ComposeActivityClassChooserScreen*>(nav->topViewController());
+        ASSERT_TRUE(chooser);
+        EXPECT_TRUE(noClassTicked()) << "the chooser starts with none ticked";
+        const int grade = chooser->backupArrays().size() > 1 ? 1 : 0;
+        chooser->toggleGroup(grade);
+        chooser->tapRow(IndexPath{grade, 0});
+        chooser->navBarButtonItemAction(chooser->rightBtnItem());
+        settle();
+        ASSERT_EQ(nav->topViewController(), compose.data());
+        compose->takeRecipients(QString(), QString(), true);
+        testsupport::tapAndType(compose->titleField(), QStringLiteral("班级活动%1").arg(++n));
+        testsupport::tapAndType(compose->contextView(), QStringLiteral("周五去植物园。"));
+        std::optional<testsupport::HeldReply> held;
+        if (c.answerLate) {
+            held.emplace(server, 9, 6);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        }
+        compose->navBarButtonItemAction(compose->rightBtnItem());
+        if (c.answerLate) {
+            ASSERT_TRUE(waitUntil(
+                [&] { return held->arrived() && compose->writeFlow()->isLastOutcomeUnknown(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            presenter->removeAll();
+            testsupport::tap(compose->backBtnItem());
+            ASSERT_TRUE(waitUntil([&] {
+                const auto views = AlertPresenter::shareInstance().alertViews();
+                return std::any_of(views.cbegin(), views.cend(),
+                                   [&](AlertView* view) { return view->name() == question; });
+            }));
+            held->release();
+        }
+        ASSERT_TRUE(waitUntil([&] { return !compose; }, 8000)) << "the form closed as published";
+        waitForNotices();
+        AlertPresenter::shareInstance().removeAllObject();
+        EXPECT_TRUE(noClassTicked());
+        held.reset();
     }
 }
 
