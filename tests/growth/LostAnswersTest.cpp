@@ -1,7 +1,7 @@
 // The growth and activity writes that make a record, when the service takes the request and
 // drops the connection before it answers: told as unknown, and the next press asks the
 // service first, so that nothing is sent twice; a record found there ends as an answered one,
-// with its list shown again.
+// with its list shown again. The same record from a new form, with a picture, is made once.
 #include "ActivityScreenFixture.h"
 
 #include "growth/activity/ActivityDetailScreen.h"
@@ -80,8 +80,9 @@ protected:
         return false;
     }
 
-    // A new activity for the teacher's classes and parents, with its own title, over the list.
-    WriteFlow* openActivity(const QString& title)
+    // A new activity for the teacher's classes and parents, with its own title, over the list,
+    // planned an hour from now or at planned.
+    WriteFlow* openActivity(const QString& title, const QDateTime& planned = {})
     {
         openList();
         auto* vc = open<PublishActivityScreen>(QStringLiteral("PublishActivityViewController"));
@@ -99,8 +100,26 @@ protected:
             QStringLiteral("the text cell"));
         testsupport::tapAndType(texts->titleTextField(), title);
         testsupport::tapAndType(texts->contextTextView(), QStringLiteral("周五去植物园。"));
-        vc->timePicked(QDateTime::currentDateTime().addSecs(3600));
+        vc->timePicked(planned.isValid() ? planned : QDateTime::currentDateTime().addSecs(3600));
         return vc->flow();
+    }
+
+    // A picture of its own content: the same colour is the same picture, whichever form holds
+    // it.
+    static QImage picture(const QColor& colour)
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    }
+
+    // Each upload answers an address of its own, as the service makes one anew at each send.
+    static void uploadAnew(WriteFlow* flow)
+    {
+        flow->upload()->setUploader([](const QImage&, std::function<void(QString)> answer) {
+            static int n = 0;
+            answer(QStringLiteral("http://127.0.0.1/files/pic%1.jpg;x").arg(++n));
+        });
     }
 
     // The same in the compose screen the list's "发布活动" opens.
@@ -361,6 +380,117 @@ TEST_F(LostAnswersTest, ARecordPressedAgainAfterARestartIsMadeOnce)
         Clock::setOffsetForTesting(0);
         EXPECT_EQ(held.count(), 1) << "made once";
         presenter->removeAll();
+    }
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
+}
+
+// A record with a picture pressed again from a new form while the first is held, in the same run
+// or after a restart: the same content is the same record, though the picture is uploaded anew
+// to another address at each send, and the new form holds its own copy of the picture. The
+// press waits for the first (or looks it up), and the record is made once.
+TEST_F(LostAnswersTest, ARecordWithAPicturePressedAgainFromANewFormIsMadeOnce)
+{
+    const QDateTime planned = QDateTime::currentDateTime().addSecs(7200);
+    struct Row {
+        const char* name;
+        int command;
+        int command2;
+        // Opens a new form with the record written and its picture chosen; answers its flow.
+        std::function<WriteFlow*()> open;
+        std::function<void()> press;
+        // The record as the service holds it, as often as it holds it.
+        std::function<int()> made;
+    };
+    const auto ownActivities = [this](const QString& title) {
+        int count = 0;
+        for (const sandbox::RecordedRequest& r : server.receivedRequests()) {
+            const QVariantMap context = r.json.value("context").toMap();
+            if (r.json.value("command").toInt() == 9 && r.json.value("command2").toInt() == 6 &&
+                context.value("title").toString() == title &&
+                !context.value("original_pic_str").toString().isEmpty()) {
+                ++count;
+            }
+        }
+        return count;
+    };
+    const auto ownRecords = [this](const QString& text) {
+        int count = 0;
+        for (const sandbox::RecordedRequest& r : server.receivedRequests()) {
+            const QVariantMap context = r.json.value("context").toMap();
+            if (r.json.value("command").toInt() == 18 && r.json.value("command2").toInt() == 4 &&
+                context.value("context").toString() == text &&
+                context.value("pic").toList().size() == 1) {
+                ++count;
+            }
+        }
+        return count;
+    };
+    QString title;
+    QString text;
+    const Row rows[] = {
+        {"activity", 9, 6,
+         [&] {
+             WriteFlow* flow = openActivity(title, planned);
+             auto* vc = topAs<PublishActivityScreen>();
+             vc->tableView()->scrollToRow(IndexPath{4, 0}, TableView::ScrollPosition::Top, false);
+             QCoreApplication::processEvents();
+             vc->addimage()->setImageData({picture(Qt::darkGreen)});
+             uploadAnew(flow);
+             return flow;
+         },
+         [&] { topAs<PublishActivityScreen>()->publish(); }, [&] { return ownActivities(title); }},
+        {"growth record", 18, 4,
+         [&] {
+             NewGrowthRecordScreen* vc = openGrowthRecord(text);
+             vc->setImages({picture(Qt::darkGreen)});
+             uploadAnew(vc->flow());
+             return vc->flow();
+         },
+         [&] { topAs<NewGrowthRecordScreen>()->pressPublish(); }, [&] { return ownRecords(text); }},
+    };
+    WriteFlow::setLastRunLookUpIntervalForTesting(200);
+    int n = 0;
+    for (const bool restarted : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (restarted ? ", after a restart" : ""));
+            ++n;
+            title = QStringLiteral("带图的春游%1").arg(n);
+            text = QStringLiteral("带图的成长记录%1").arg(n);
+            server.clearRecords();
+            testsupport::HeldReply held(server, row.command, row.command2);
+            {
+                QPointer<WriteFlow> flow = row.open();
+                ASSERT_TRUE(flow);
+                GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+                row.press();
+                ASSERT_TRUE(
+                    waitUntil([&] { return held.arrived() && flow->isLastOutcomeUnknown(); }));
+                GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                     gateframes::kDefaultReplyTimeoutMs);
+                presenter->removeAll();
+                // The form is left (or the program quits) while the service holds the first.
+                nav->popToRootViewController(false);
+                ASSERT_TRUE(waitUntil([&] {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    return !flow;
+                }));
+            }
+            if (restarted) {
+                testsupport::restartWithOpenWrites(4000);
+            }
+            QPointer<WriteFlow> again = row.open();
+            ASSERT_TRUE(again);
+            row.press();
+            testsupport::processEventsFor(600);
+            EXPECT_EQ(held.count(), 1) << "nothing more goes while the first may still land";
+            EXPECT_TRUE(again->isInFlight()) << "the press waits for the first";
+            held.release();
+            ASSERT_TRUE(waitUntil([&] { return !again || !again->isInFlight(); }, 15000));
+            settle();
+            EXPECT_EQ(held.count(), 1) << "made once";
+            EXPECT_EQ(row.made(), 1);
+            presenter->removeAll();
+        }
     }
     WriteFlow::setLastRunLookUpIntervalForTesting(0);
 }
