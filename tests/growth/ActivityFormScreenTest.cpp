@@ -4,7 +4,8 @@
 // "all classes" only for the very same classes; an edit keeps its planned time and the
 // addresses of pictures it has not loaded; an edit whose activity did not load offers to load
 // it again; the compose screen's write keeps its groups; the class row after a choice; a form
-// closed by its answer leaves no class ticked for the next form's chooser.
+// closed by its answer leaves no class ticked for the next form's chooser; a change reads back
+// from the activity's detail as it was asked.
 #include "ActivityScreenFixture.h"
 
 #include "growth/activity/ActivityFormClassChooserScreen.h"
@@ -27,6 +28,7 @@
 #include "support/UserTyping.h"
 #include "ui/PlaceholderTextView.h"
 #include "uicore/AlertPresenter.h"
+#include "write/ReadBacks.h"
 #include "write/WriteFlow.h"
 
 #include <QImage>
@@ -572,6 +574,63 @@ TEST_F(ActivityFormScreenTest, AFormClosedByItsAnswerLeavesNoClassTickedForTheNe
         AlertPresenter::shareInstance().removeAllObject();
         EXPECT_TRUE(noClassTicked());
         held.reset();
+    }
+}
+
+// What a change asks the activity to hold reads back the same from the activity's detail once
+// the service holds it, and differs from what the next change reads back: after a restart the
+// press journal tells by it whether an older change landed over a newer one.
+TEST_F(ActivityFormScreenTest, AChangeReadsBackAsItWasAsked)
+{
+    const int own = ownActivityUnderReview();
+    ASSERT_NE(own, 0);
+    const QString subject = QStringLiteral("activity:%1").arg(own);
+    const std::optional<ReadBacks::Kind> kind = ReadBacks::find(subject);
+    ASSERT_TRUE(kind && kind->asked && kind->read);
+    const QStringList parts = ReadBacks::partsOf(subject);
+    const QString planned = QDateTime::currentDateTime().addDays(1).toString("yyyy-MM-dd HH:mm:00");
+    struct Case {
+        const char* name;
+        ActivityDraft draft;
+    };
+    Case cases[] = {
+        {"two pictures, a class, parents", {}},
+        {"every class, everybody, a group, by SMS, no picture", {}},
+    };
+    cases[0].draft.title = QStringLiteral("改过的活动");
+    cases[0].draft.context = QStringLiteral("带上两张照片。");
+    cases[0].draft.classIds = teacherClasses().first()->class_id() + QLatin1Char(',');
+    cases[0].draft.getterType = 2;
+    cases[0].draft.pictureUrls =
+        QStringLiteral("http://127.0.0.1/files/a.jpg,http://127.0.0.1/files/b.jpg,");
+    cases[0].draft.planTime = planned;
+    cases[1].draft = cases[0].draft;
+    cases[1].draft.allClassesChosen = true;
+    cases[1].draft.getterType = 7;
+    cases[1].draft.groupIds = QStringLiteral("3,");
+    cases[1].draft.sms = true;
+    cases[1].draft.pictureUrls.clear();
+    QString previous;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<WriteResult> changed;
+        ActivityRequests::change(nullptr, own, c.draft,
+                                 [&changed](const WriteResult& result) { changed = result; });
+        ASSERT_TRUE(waitUntil([&] { return changed.has_value(); }));
+        ASSERT_TRUE(changed->isDone());
+        QList<QVariantMap> requests;
+        for (const sandbox::RecordedRequest& r : server.receivedRequests()) {
+            requests.append(r.json);
+        }
+        const QString asked = kind->asked(parts, requests);
+        ASSERT_FALSE(asked.isEmpty());
+        std::optional<std::optional<QString>> held;
+        kind->read(parts, [&held](const std::optional<QString>& answer) { held = answer; });
+        ASSERT_TRUE(waitUntil([&] { return held.has_value(); }));
+        ASSERT_TRUE(held->has_value());
+        EXPECT_EQ(held->value(), asked);
+        EXPECT_NE(held->value(), previous);
+        previous = asked;
     }
 }
 

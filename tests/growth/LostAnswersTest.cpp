@@ -1,7 +1,8 @@
 // The growth and activity writes that make a record, when the service takes the request and
 // drops the connection before it answers: told as unknown, and the next press asks the
 // service first, so that nothing is sent twice; a record found there ends as an answered one,
-// with its list shown again. The same record from a new form, with a picture, is made once.
+// with its list shown again. The same record from a new form, with a picture, is made once; and
+// a like held over two quits ends as the newest press.
 #include "ActivityScreenFixture.h"
 
 #include "growth/activity/ActivityDetailScreen.h"
@@ -11,6 +12,7 @@
 #include "growth/activity/ActivityTextCell.h"
 #include "growth/activity/CommentActivityCellFrame.h"
 #include "growth/activity/PublishActivityScreen.h"
+#include "growth/record/GrowthRecordRequests.h"
 #include "growth/record/GrowthRecordScreen.h"
 #include "growth/record/GrowthTimelineScreen.h"
 #include "growth/record/NewGrowthRecordScreen.h"
@@ -26,6 +28,7 @@
 #include "support/RestartedRun.h"
 #include "support/UserTyping.h"
 #include "ui/PlaceholderTextView.h"
+#include "write/PressJournal.h"
 #include "write/WriteFlow.h"
 
 #include <QPointer>
@@ -158,6 +161,15 @@ protected:
     // The comment input of activity 1's detail, as the teacher, with text typed.
     ActivityDetailScreen* openActivityComment(const QString& text)
     {
+        ActivityDetailScreen* vc = openActivityDetail();
+        vc->openCommentInput();
+        testsupport::tapAndRetype(vc->barView()->textView(), text);
+        return vc;
+    }
+
+    // Activity 1's detail, as the teacher, loaded.
+    ActivityDetailScreen* openActivityDetail()
+    {
         nav->popToRootViewController(false);
         logIn(QStringLiteral("teacher"), 0);
         auto* vc = dynamic_cast<ActivityDetailScreen*>(Storyboard::instantiate(
@@ -168,8 +180,6 @@ protected:
         nav->pushViewController(vc, false);
         EXPECT_TRUE(waitUntil([vc] { return vc->succeedBlock() == 4; }));
         settle();
-        vc->openCommentInput();
-        testsupport::tapAndRetype(vc->barView()->textView(), text);
         return vc;
     }
 
@@ -493,6 +503,131 @@ TEST_F(LostAnswersTest, ARecordWithAPicturePressedAgainFromANewFormIsMadeOnce)
         }
     }
     WriteFlow::setLastRunLookUpIntervalForTesting(0);
+}
+
+// A like held by the service over a quit: after the restart the page still shows the thing as
+// before, the user likes it and takes the like back (each told done at once), and the program
+// quits again before the held like lands. Started once more, the held like lands, and the
+// service ends holding the newest press, not the like: the thing is read now and then while the
+// older press may still land, and the newest goes again as soon as a read shows the older one.
+TEST_F(LostAnswersTest, ALikeHeldOverTwoQuitsEndsAsTheNewestPress)
+{
+    struct Screen {
+        QPointer<BaseScreen> screen;
+        std::function<bool()> shownLiked;
+        std::function<void()> press;
+        std::function<WriteFlow*()> flow;
+    };
+    struct Row {
+        const char* name;
+        int command;
+        int likeCommand2;
+        int unlikeCommand2;
+        std::function<Screen()> open;
+        // What the service says of the user's like now; none when it could not be read.
+        std::function<std::optional<bool>()> liked;
+    };
+    QString recordId;
+    const Row rows[] = {
+        {"growth record", 18, 7, 9,
+         [&] {
+             GrowthRecordScreen* detail = openGrowthDetail();
+             recordId = detail->detailsMode()->details_id();
+             return Screen{detail, [detail] { return detail->detailsMode()->isLiked(); },
+                           [detail] { detail->pressLike(detail->detailsMode()->isLiked()); },
+                           [detail] { return detail->likeFlow(); }};
+         },
+         [&]() -> std::optional<bool> {
+             std::optional<std::optional<bool>> liked;
+             GrowthRecordRequests::record(
+                 nullptr, recordId, [&](const Result<GrowthRecordModel>& record) {
+                     liked =
+                         record.value ? std::optional<bool>(record.value->isLiked()) : std::nullopt;
+                 });
+             waitUntil([&] { return liked.has_value(); });
+             return liked.value_or(std::nullopt);
+         }},
+        {"activity", 9, 10, 13,
+         [&] {
+             ActivityDetailScreen* detail = openActivityDetail();
+             return Screen{detail, [detail] { return detail->loveButton(); },
+                           [detail] { detail->didClickLoveButton(); },
+                           [detail] { return detail->likeFlow(); }};
+         },
+         [&]() -> std::optional<bool> {
+             std::optional<std::optional<bool>> liked;
+             ActivityRequests::requestLiked(
+                 nullptr, 1, [&](const Result<bool>& result) { liked = result.value; });
+             waitUntil([&] { return liked.has_value(); });
+             return liked.value_or(std::nullopt);
+         }},
+    };
+    PressJournal::setReadIntervalForTesting(200);
+    // Long enough that only a read can send the newest press again in time.
+    constexpr qint64 kBoundMs = 30000;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The service holds the first like (or unlike) it is sent, and only that one.
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        auto arrived = std::make_shared<std::atomic<int>>(0);
+        bool before = false;
+        int heldPair = 0;
+        sandbox::SandboxServer::Handler own;
+        {
+            Screen first = row.open();
+            ASSERT_TRUE(first.screen);
+            before = first.shownLiked();
+            heldPair = before ? row.unlikeCommand2 : row.likeCommand2;
+            own = server.handler(row.command, heldPair);
+            server.setHandler(row.command, heldPair, [own, release, arrived](const QVariantMap& r) {
+                if (arrived->fetch_add(1) == 0) {
+                    testsupport::holdUntil(*release, 60000);
+                }
+                return own(r);
+            });
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            first.press();
+            ASSERT_TRUE(
+                waitUntil([&] { return *arrived > 0 && first.flow()->isLastOutcomeUnknown(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            presenter->removeAll();
+        }
+        nav->popToRootViewController(false); // the program quits
+        testsupport::restartWithOpenWrites(kBoundMs);
+
+        {
+            Screen again = row.open();
+            ASSERT_TRUE(again.screen);
+            ASSERT_EQ(again.shownLiked(), before) << "the held press has not landed";
+            // The press the last run held, then its opposite: each goes at once.
+            for (const bool shown : {before, !before}) {
+                again.press();
+                ASSERT_TRUE(waitUntil(
+                    [&] { return again.shownLiked() != shown && !again.flow()->isInFlight(); },
+                    5000))
+                    << "told done at once";
+            }
+        }
+        settle();
+        nav->popToRootViewController(false); // the program quits again
+        testsupport::restartWithOpenWrites(kBoundMs);
+
+        release->store(true);
+        const int opposite = before ? row.likeCommand2 : row.unlikeCommand2;
+        EXPECT_TRUE(waitUntil(
+            [&] { return sent(row.command, opposite).size() == 2 && row.liked() == before; }, 5000))
+            << "the newest press went again once the held one landed, and is what the service "
+               "keeps";
+        testsupport::processEventsFor(600);
+        EXPECT_EQ(row.liked(), before) << "and keeps it";
+        EXPECT_EQ(sent(row.command, opposite).size(), 2) << "nothing more goes";
+        EXPECT_EQ(*arrived, 2) << "the held press and its repeat of the second run";
+        server.setHandler(row.command, heldPair, own);
+        PressJournal::shared().endLastRunForTesting();
+        presenter->removeAll();
+    }
+    PressJournal::setReadIntervalForTesting(0);
 }
 
 // A new activity written on after its answer was lost: when the first lands, the teacher is told
