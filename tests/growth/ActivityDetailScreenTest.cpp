@@ -192,8 +192,10 @@ TEST_F(ActivityDetailScreenTest, ACommentThatLandsAfterTheReloadShowsWithoutAPul
     EXPECT_EQ(vc->commentFrameArrays().first()->GrowthCommentModel().comment,
               QStringLiteral("迟到的评论"));
     // After the give-up, once more, after the late answer's end (with its own once more), and
-    // the late answer's own reload of the comments it settled.
-    EXPECT_LE(late.loads(), 5);
+    // the late answer's own reload of the comments it settled; and, where the load asked once
+    // more while the comment was still open is the one answered last, that load asked again
+    // once the comment has ended. No more.
+    EXPECT_LE(late.loads(), 6);
     EXPECT_EQ(sent(9, 8).size(), 1) << "sent once";
 }
 
