@@ -299,6 +299,12 @@ void ComposeScreen::tellNewActivity()
 void ComposeScreen::published()
 {
     tellNewActivity();
+    if (m_controllerType == 0) {
+        // The classes ticked went with the activity: the next activity form's chooser, which
+        // shows the shared lists' marks, starts with none ticked. A form left by back clears
+        // them the same way.
+        SelectionMarks::recoverInitialState();
+    }
     dismiss();
     if (m_delegate && (!m_delegateIsObject || m_delegateObject)) {
         m_delegate->PublishViewController_didFinish(this);

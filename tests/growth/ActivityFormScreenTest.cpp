@@ -3,7 +3,9 @@
 // publish however often "完成" is pressed; a stopped upload leaves nothing for the next one;
 // "all classes" only for the very same classes; an edit keeps its planned time and the
 // addresses of pictures it has not loaded; an edit whose activity did not load offers to load
-// it again; the compose screen's write keeps its groups; the class row after a choice.
+// it again; the compose screen's write keeps its groups; the class row after a choice; a form
+// closed by its answer leaves no class ticked for the next form's chooser; a change reads back
+// from the activity's detail as it was asked.
 #include "ActivityScreenFixture.h"
 
 #include "growth/activity/ActivityFormClassChooserScreen.h"
@@ -11,15 +13,22 @@
 #include "growth/activity/ActivityTextCell.h"
 #include "growth/activity/EditActivityScreen.h"
 #include "growth/activity/PublishActivityScreen.h"
+#include "messages/ComposeActivityClassChooserScreen.h"
 #include "messages/ComposeKinds.h"
+#include "messages/ComposeScreen.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/Button.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
 #include "session/ClassLabel.h"
 #include "session/TeacherSelectionRequests.h"
+#include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/UserTyping.h"
 #include "ui/PlaceholderTextView.h"
+#include "uicore/AlertPresenter.h"
+#include "write/ReadBacks.h"
 #include "write/WriteFlow.h"
 
 #include <QImage>
@@ -484,6 +493,144 @@ TEST_F(ActivityFormScreenTest, ChooserClosedBeforeTheClassesArriveChangesNothing
         for (const auto& c : group->group()) {
             EXPECT_FALSE(c->isChoose());
         }
+    }
+}
+
+// The class marks the shared lists hold, as a chooser opened now shows them: none ticked.
+bool noClassTicked()
+{
+    const TeacherSharedSelections& shared = TeacherSharedSelections::shareInstance();
+    for (const auto& list : {shared.TPermissionGradeOriginal(), shared.TPermissionGradeback()}) {
+        for (const auto& group : list.value_or(TeacherSharedSelections::GradeList())) {
+            if (group->isCheck()) {
+                return false;
+            }
+            for (const auto& c : group->group()) {
+                if (c->isChoose()) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// An activity form the teacher chose classes on in its chooser, closed by the answer to its
+// publish (at once, or late while back's question was up): the next form's chooser shows no
+// class ticked. The list's "发布活动" opens the compose screen, whose chooser shares the lists.
+TEST_F(ActivityFormScreenTest, AFormClosedByItsAnswerLeavesNoClassTickedForTheNext)
+{
+    const QString question = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+    struct Case {
+        const char* name;
+        bool answerLate;
+    };
+    const Case cases[] = {{"answered at once", false}, {"answered under back's question", true}};
+    auto* list = open<ActivityListScreen>(QStringLiteral("ActivityCenterViewController"));
+    ASSERT_TRUE(list);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->navBarButtonItemAction(list->rightBtnItem());
+        settle();
+        QPointer<ComposeScreen> compose = qobject_cast<ComposeScreen*>(nav->topViewController());
+        ASSERT_TRUE(compose);
+        compose->changeClass();
+        settle();
+        auto* chooser = qobject_cast<ComposeActivityClassChooserScreen*>(nav->topViewController());
+        ASSERT_TRUE(chooser);
+        EXPECT_TRUE(noClassTicked()) << "the chooser starts with none ticked";
+        const int grade = chooser->backupArrays().size() > 1 ? 1 : 0;
+        chooser->toggleGroup(grade);
+        chooser->tapRow(IndexPath{grade, 0});
+        chooser->navBarButtonItemAction(chooser->rightBtnItem());
+        settle();
+        ASSERT_EQ(nav->topViewController(), compose.data());
+        compose->takeRecipients(QString(), QString(), true);
+        testsupport::tapAndType(compose->titleField(), QStringLiteral("班级活动%1").arg(++n));
+        testsupport::tapAndType(compose->contextView(), QStringLiteral("周五去植物园。"));
+        std::optional<testsupport::HeldReply> held;
+        if (c.answerLate) {
+            held.emplace(server, 9, 6);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        }
+        compose->navBarButtonItemAction(compose->rightBtnItem());
+        if (c.answerLate) {
+            ASSERT_TRUE(waitUntil(
+                [&] { return held->arrived() && compose->writeFlow()->isLastOutcomeUnknown(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            presenter->removeAll();
+            testsupport::tap(compose->backBtnItem());
+            ASSERT_TRUE(waitUntil([&] {
+                const auto views = AlertPresenter::shareInstance().alertViews();
+                return std::any_of(views.cbegin(), views.cend(),
+                                   [&](AlertView* view) { return view->name() == question; });
+            }));
+            held->release();
+        }
+        ASSERT_TRUE(waitUntil([&] { return !compose; }, 8000)) << "the form closed as published";
+        waitForNotices();
+        AlertPresenter::shareInstance().removeAllObject();
+        EXPECT_TRUE(noClassTicked());
+        held.reset();
+    }
+}
+
+// What a change asks the activity to hold reads back the same from the activity's detail once
+// the service holds it, and differs from what the next change reads back: after a restart the
+// press journal tells by it whether an older change landed over a newer one.
+TEST_F(ActivityFormScreenTest, AChangeReadsBackAsItWasAsked)
+{
+    const int own = ownActivityUnderReview();
+    ASSERT_NE(own, 0);
+    const QString subject = QStringLiteral("activity:%1").arg(own);
+    const std::optional<ReadBacks::Kind> kind = ReadBacks::find(subject);
+    ASSERT_TRUE(kind && kind->asked && kind->read);
+    const QStringList parts = ReadBacks::partsOf(subject);
+    const QString planned = QDateTime::currentDateTime().addDays(1).toString("yyyy-MM-dd HH:mm:00");
+    struct Case {
+        const char* name;
+        ActivityDraft draft;
+    };
+    Case cases[] = {
+        {"two pictures, a class, parents", {}},
+        {"every class, everybody, a group, by SMS, no picture", {}},
+    };
+    cases[0].draft.title = QStringLiteral("改过的活动");
+    cases[0].draft.context = QStringLiteral("带上两张照片。");
+    cases[0].draft.classIds = teacherClasses().first()->class_id() + QLatin1Char(',');
+    cases[0].draft.getterType = 2;
+    cases[0].draft.pictureUrls =
+        QStringLiteral("http://127.0.0.1/files/a.jpg,http://127.0.0.1/files/b.jpg,");
+    cases[0].draft.planTime = planned;
+    cases[1].draft = cases[0].draft;
+    cases[1].draft.allClassesChosen = true;
+    cases[1].draft.getterType = 7;
+    cases[1].draft.groupIds = QStringLiteral("3,");
+    cases[1].draft.sms = true;
+    cases[1].draft.pictureUrls.clear();
+    QString previous;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<WriteResult> changed;
+        ActivityRequests::change(nullptr, own, c.draft,
+                                 [&changed](const WriteResult& result) { changed = result; });
+        ASSERT_TRUE(waitUntil([&] { return changed.has_value(); }));
+        ASSERT_TRUE(changed->isDone());
+        QList<QVariantMap> requests;
+        for (const sandbox::RecordedRequest& r : server.receivedRequests()) {
+            requests.append(r.json);
+        }
+        const QString asked = kind->asked(parts, requests);
+        ASSERT_FALSE(asked.isEmpty());
+        std::optional<std::optional<QString>> held;
+        kind->read(parts, [&held](const std::optional<QString>& answer) { held = answer; });
+        ASSERT_TRUE(waitUntil([&] { return held.has_value(); }));
+        ASSERT_TRUE(held->has_value());
+        EXPECT_EQ(held->value(), asked);
+        EXPECT_NE(held->value(), previous);
+        previous = asked;
     }
 }
 

@@ -1,7 +1,8 @@
 // The growth and activity writes that make a record, when the service takes the request and
 // drops the connection before it answers: told as unknown, and the next press asks the
 // service first, so that nothing is sent twice; a record found there ends as an answered one,
-// with its list shown again.
+// with its list shown again. The same record from a new form, with a picture, is made once; and
+// a like held over two quits ends as the newest press.
 #include "ActivityScreenFixture.h"
 
 #include "growth/activity/ActivityDetailScreen.h"
@@ -11,6 +12,7 @@
 #include "growth/activity/ActivityTextCell.h"
 #include "growth/activity/CommentActivityCellFrame.h"
 #include "growth/activity/PublishActivityScreen.h"
+#include "growth/record/GrowthRecordRequests.h"
 #include "growth/record/GrowthRecordScreen.h"
 #include "growth/record/GrowthTimelineScreen.h"
 #include "growth/record/NewGrowthRecordScreen.h"
@@ -26,6 +28,7 @@
 #include "support/RestartedRun.h"
 #include "support/UserTyping.h"
 #include "ui/PlaceholderTextView.h"
+#include "write/PressJournal.h"
 #include "write/WriteFlow.h"
 
 #include <QPointer>
@@ -80,8 +83,9 @@ protected:
         return false;
     }
 
-    // A new activity for the teacher's classes and parents, with its own title, over the list.
-    WriteFlow* openActivity(const QString& title)
+    // A new activity for the teacher's classes and parents, with its own title, over the list,
+    // planned an hour from now or at planned.
+    WriteFlow* openActivity(const QString& title, const QDateTime& planned = {})
     {
         openList();
         auto* vc = open<PublishActivityScreen>(QStringLiteral("PublishActivityViewController"));
@@ -99,8 +103,26 @@ protected:
             QStringLiteral("the text cell"));
         testsupport::tapAndType(texts->titleTextField(), title);
         testsupport::tapAndType(texts->contextTextView(), QStringLiteral("周五去植物园。"));
-        vc->timePicked(QDateTime::currentDateTime().addSecs(3600));
+        vc->timePicked(planned.isValid() ? planned : QDateTime::currentDateTime().addSecs(3600));
         return vc->flow();
+    }
+
+    // A picture of its own content: the same colour is the same picture, whichever form holds
+    // it.
+    static QImage picture(const QColor& colour)
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    }
+
+    // Each upload answers an address of its own, as the service makes one anew at each send.
+    static void uploadAnew(WriteFlow* flow)
+    {
+        flow->upload()->setUploader([](const QImage&, std::function<void(QString)> answer) {
+            static int n = 0;
+            answer(QStringLiteral("http://127.0.0.1/files/pic%1.jpg;x").arg(++n));
+        });
     }
 
     // The same in the compose screen the list's "发布活动" opens.
@@ -139,6 +161,15 @@ protected:
     // The comment input of activity 1's detail, as the teacher, with text typed.
     ActivityDetailScreen* openActivityComment(const QString& text)
     {
+        ActivityDetailScreen* vc = openActivityDetail();
+        vc->openCommentInput();
+        testsupport::tapAndRetype(vc->barView()->textView(), text);
+        return vc;
+    }
+
+    // Activity 1's detail, as the teacher, loaded.
+    ActivityDetailScreen* openActivityDetail()
+    {
         nav->popToRootViewController(false);
         logIn(QStringLiteral("teacher"), 0);
         auto* vc = dynamic_cast<ActivityDetailScreen*>(Storyboard::instantiate(
@@ -149,8 +180,6 @@ protected:
         nav->pushViewController(vc, false);
         EXPECT_TRUE(waitUntil([vc] { return vc->succeedBlock() == 4; }));
         settle();
-        vc->openCommentInput();
-        testsupport::tapAndRetype(vc->barView()->textView(), text);
         return vc;
     }
 
@@ -363,6 +392,242 @@ TEST_F(LostAnswersTest, ARecordPressedAgainAfterARestartIsMadeOnce)
         presenter->removeAll();
     }
     WriteFlow::setLastRunLookUpIntervalForTesting(0);
+}
+
+// A record with a picture pressed again from a new form while the first is held, in the same run
+// or after a restart: the same content is the same record, though the picture is uploaded anew
+// to another address at each send, and the new form holds its own copy of the picture. The
+// press waits for the first (or looks it up), and the record is made once.
+TEST_F(LostAnswersTest, ARecordWithAPicturePressedAgainFromANewFormIsMadeOnce)
+{
+    const QDateTime planned = QDateTime::currentDateTime().addSecs(7200);
+    struct Row {
+        const char* name;
+        int command;
+        int command2;
+        // Opens a new form with the record written and its picture chosen; answers its flow.
+        std::function<WriteFlow*()> open;
+        std::function<void()> press;
+        // The record as the service holds it, as often as it holds it.
+        std::function<int()> made;
+    };
+    const auto ownActivities = [this](const QString& title) {
+        int count = 0;
+        for (const sandbox::RecordedRequest& r : server.receivedRequests()) {
+            const QVariantMap context = r.json.value("context").toMap();
+            if (r.json.value("command").toInt() == 9 && r.json.value("command2").toInt() == 6 &&
+                context.value("title").toString() == title &&
+                !context.value("original_pic_str").toString().isEmpty()) {
+                ++count;
+            }
+        }
+        return count;
+    };
+    const auto ownRecords = [this](const QString& text) {
+        int count = 0;
+        for (const sandbox::RecordedRequest& r : server.receivedRequests()) {
+            const QVariantMap context = r.json.value("context").toMap();
+            if (r.json.value("command").toInt() == 18 && r.json.value("command2").toInt() == 4 &&
+                context.value("context").toString() == text &&
+                context.value("pic").toList().size() == 1) {
+                ++count;
+            }
+        }
+        return count;
+    };
+    QString title;
+    QString text;
+    const Row rows[] = {
+        {"activity", 9, 6,
+         [&] {
+             WriteFlow* flow = openActivity(title, planned);
+             auto* vc = topAs<PublishActivityScreen>();
+             vc->tableView()->scrollToRow(IndexPath{4, 0}, TableView::ScrollPosition::Top, false);
+             QCoreApplication::processEvents();
+             vc->addimage()->setImageData({picture(Qt::darkGreen)});
+             uploadAnew(flow);
+             return flow;
+         },
+         [&] { topAs<PublishActivityScreen>()->publish(); }, [&] { return ownActivities(title); }},
+        {"growth record", 18, 4,
+         [&] {
+             NewGrowthRecordScreen* vc = openGrowthRecord(text);
+             vc->setImages({picture(Qt::darkGreen)});
+             uploadAnew(vc->flow());
+             return vc->flow();
+         },
+         [&] { topAs<NewGrowthRecordScreen>()->pressPublish(); }, [&] { return ownRecords(text); }},
+    };
+    WriteFlow::setLastRunLookUpIntervalForTesting(200);
+    int n = 0;
+    for (const bool restarted : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (restarted ? ", after a restart" : ""));
+            ++n;
+            title = QStringLiteral("带图的春游%1").arg(n);
+            text = QStringLiteral("带图的成长记录%1").arg(n);
+            server.clearRecords();
+            testsupport::HeldReply held(server, row.command, row.command2);
+            {
+                QPointer<WriteFlow> flow = row.open();
+                ASSERT_TRUE(flow);
+                GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+                row.press();
+                ASSERT_TRUE(
+                    waitUntil([&] { return held.arrived() && flow->isLastOutcomeUnknown(); }));
+                GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                     gateframes::kDefaultReplyTimeoutMs);
+                presenter->removeAll();
+                // The form is left (or the program quits) while the service holds the first.
+                nav->popToRootViewController(false);
+                ASSERT_TRUE(waitUntil([&] {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    return !flow;
+                }));
+            }
+            if (restarted) {
+                testsupport::restartWithOpenWrites(4000);
+            }
+            QPointer<WriteFlow> again = row.open();
+            ASSERT_TRUE(again);
+            row.press();
+            testsupport::processEventsFor(600);
+            EXPECT_EQ(held.count(), 1) << "nothing more goes while the first may still land";
+            EXPECT_TRUE(again->isInFlight()) << "the press waits for the first";
+            held.release();
+            ASSERT_TRUE(waitUntil([&] { return !again || !again->isInFlight(); }, 15000));
+            settle();
+            EXPECT_EQ(held.count(), 1) << "made once";
+            EXPECT_EQ(row.made(), 1);
+            presenter->removeAll();
+        }
+    }
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
+}
+
+// A like held by the service over a quit: after the restart the page still shows the thing as
+// before, the user likes it and takes the like back (each told done at once), and the program
+// quits again before the held like lands. Started once more, the held like lands, and the
+// service ends holding the newest press, not the like: the thing is read now and then while the
+// older press may still land, and the newest goes again as soon as a read shows the older one.
+TEST_F(LostAnswersTest, ALikeHeldOverTwoQuitsEndsAsTheNewestPress)
+{
+    struct Screen {
+        QPointer<BaseScreen> screen;
+        std::function<bool()> shownLiked;
+        std::function<void()> press;
+        std::function<WriteFlow*()> flow;
+    };
+    struct Row {
+        const char* name;
+        int command;
+        int likeCommand2;
+        int unlikeCommand2;
+        std::function<Screen()> open;
+        // What the service says of the user's like now; none when it could not be read.
+        std::function<std::optional<bool>()> liked;
+    };
+    QString recordId;
+    const Row rows[] = {
+        {"growth record", 18, 7, 9,
+         [&] {
+             GrowthRecordScreen* detail = openGrowthDetail();
+             recordId = detail->detailsMode()->details_id();
+             return Screen{detail, [detail] { return detail->detailsMode()->isLiked(); },
+                           [detail] { detail->pressLike(detail->detailsMode()->isLiked()); },
+                           [detail] { return detail->likeFlow(); }};
+         },
+         [&]() -> std::optional<bool> {
+             std::optional<std::optional<bool>> liked;
+             GrowthRecordRequests::record(
+                 nullptr, recordId, [&](const Result<GrowthRecordModel>& record) {
+                     liked =
+                         record.value ? std::optional<bool>(record.value->isLiked()) : std::nullopt;
+                 });
+             waitUntil([&] { return liked.has_value(); });
+             return liked.value_or(std::nullopt);
+         }},
+        {"activity", 9, 10, 13,
+         [&] {
+             ActivityDetailScreen* detail = openActivityDetail();
+             return Screen{detail, [detail] { return detail->loveButton(); },
+                           [detail] { detail->didClickLoveButton(); },
+                           [detail] { return detail->likeFlow(); }};
+         },
+         [&]() -> std::optional<bool> {
+             std::optional<std::optional<bool>> liked;
+             ActivityRequests::requestLiked(
+                 nullptr, 1, [&](const Result<bool>& result) { liked = result.value; });
+             waitUntil([&] { return liked.has_value(); });
+             return liked.value_or(std::nullopt);
+         }},
+    };
+    PressJournal::setReadIntervalForTesting(200);
+    // Long enough that only a read can send the newest press again in time.
+    constexpr qint64 kBoundMs = 30000;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The service holds the first like (or unlike) it is sent, and only that one.
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        auto arrived = std::make_shared<std::atomic<int>>(0);
+        bool before = false;
+        int heldPair = 0;
+        sandbox::SandboxServer::Handler own;
+        {
+            Screen first = row.open();
+            ASSERT_TRUE(first.screen);
+            before = first.shownLiked();
+            heldPair = before ? row.unlikeCommand2 : row.likeCommand2;
+            own = server.handler(row.command, heldPair);
+            server.setHandler(row.command, heldPair, [own, release, arrived](const QVariantMap& r) {
+                if (arrived->fetch_add(1) == 0) {
+                    testsupport::holdUntil(*release, 60000);
+                }
+                return own(r);
+            });
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            first.press();
+            ASSERT_TRUE(
+                waitUntil([&] { return *arrived > 0 && first.flow()->isLastOutcomeUnknown(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            presenter->removeAll();
+        }
+        nav->popToRootViewController(false); // the program quits
+        testsupport::restartWithOpenWrites(kBoundMs);
+
+        {
+            Screen again = row.open();
+            ASSERT_TRUE(again.screen);
+            ASSERT_EQ(again.shownLiked(), before) << "the held press has not landed";
+            // The press the last run held, then its opposite: each goes at once.
+            for (const bool shown : {before, !before}) {
+                again.press();
+                ASSERT_TRUE(waitUntil(
+                    [&] { return again.shownLiked() != shown && !again.flow()->isInFlight(); },
+                    5000))
+                    << "told done at once";
+            }
+        }
+        settle();
+        nav->popToRootViewController(false); // the program quits again
+        testsupport::restartWithOpenWrites(kBoundMs);
+
+        release->store(true);
+        const int opposite = before ? row.likeCommand2 : row.unlikeCommand2;
+        EXPECT_TRUE(waitUntil(
+            [&] { return sent(row.command, opposite).size() == 2 && row.liked() == before; }, 5000))
+            << "the newest press went again once the held one landed, and is what the service "
+               "keeps";
+        testsupport::processEventsFor(600);
+        EXPECT_EQ(row.liked(), before) << "and keeps it";
+        EXPECT_EQ(sent(row.command, opposite).size(), 2) << "nothing more goes";
+        EXPECT_EQ(*arrived, 2) << "the held press and its repeat of the second run";
+        server.setHandler(row.command, heldPair, own);
+        PressJournal::shared().endLastRunForTesting();
+        presenter->removeAll();
+    }
+    PressJournal::setReadIntervalForTesting(0);
 }
 
 // A new activity written on after its answer was lost: when the first lands, the teacher is told

@@ -6,10 +6,14 @@
 #include "session/ReplyValue.h"
 #include "session/TeacherSharedSelections.h"
 #include "session/UserIdentity.h"
+#include "write/ReadBacks.h"
 #include "write/RecordSearch.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -60,6 +64,18 @@ RequestOptions loadOptions(bool quietly)
     RequestOptions options;
     options.useIndicator = !quietly;
     return options;
+}
+
+// Whether a like state reply (9/12) says the user likes the activity; none when none came. A
+// bare number; anything else (a dictionary from a JSON null) is not a like.
+std::optional<bool> likedIn(const Reply& reply)
+{
+    if (reply.failed() || !reply.reply) {
+        return std::nullopt;
+    }
+    const QVariant context = reply.context();
+    const bool isText = context.typeId() == QMetaType::QString || ReplyValue::isNumber(context);
+    return isText && ReplyValue::numberFrom(context).toLongLong() == 1;
 }
 
 template <class T> Result<T> failure(const Reply& reply)
@@ -179,21 +195,18 @@ void ActivityRequests::requestLiked(QObject* owner, int mesId, ResultBlock<bool>
 {
     const QVariantMap context{{QStringLiteral("mes_send_id"), mesId},
                               {QStringLiteral("uid"), uid()}};
-    Request::send(
-        owner, Request::make(9, 12, context), loadOptions(quietly), [block](const Reply& reply) {
-            if (!block) {
-                return;
-            }
-            const QVariant context = reply.context();
-            if (reply.failed() || !reply.reply) {
-                block(failure<bool>(reply));
-                return;
-            }
-            // A bare number; anything else (a dictionary from a JSON null) is not a like.
-            const bool isText =
-                context.typeId() == QMetaType::QString || ReplyValue::isNumber(context);
-            block({isText && ReplyValue::numberFrom(context).toLongLong() == 1, std::nullopt});
-        });
+    Request::send(owner, Request::make(9, 12, context), loadOptions(quietly),
+                  [block](const Reply& reply) {
+                      if (!block) {
+                          return;
+                      }
+                      const std::optional<bool> liked = likedIn(reply);
+                      if (!liked) {
+                          block(failure<bool>(reply));
+                          return;
+                      }
+                      block({*liked, std::nullopt});
+                  });
 }
 
 WriteResult ActivityRequests::judgeNumber(const Reply& reply,
@@ -479,4 +492,162 @@ void ActivityRequests::findComment(QObject* owner, int mesId, const QString& tex
                 });
         },
         std::move(answer));
+}
+
+namespace
+{
+// The parts of a list written "a,b,c," in one order, each once: the service keeps a set.
+QString sortedParts(const QString& list)
+{
+    QStringList parts;
+    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty() && !parts.contains(trimmed)) {
+            parts.append(trimmed);
+        }
+    }
+    std::sort(parts.begin(), parts.end());
+    return parts.join(QLatin1Char(','));
+}
+
+// The pictures by their file names, in order: the detail may give an address the service made
+// from the one sent (another host, a path of its own), never another file.
+QString pictureNames(const QString& addresses)
+{
+    QStringList names;
+    for (const QString& address : addresses.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString trimmed = address.trimmed();
+        if (!trimmed.isEmpty()) {
+            names.append(trimmed.section(QLatin1Char('/'), -1));
+        }
+    }
+    return names.join(QLatin1Char(','));
+}
+
+// Who sees the activity in the detail's numbering ("obj_type") from the form's sum of students
+// 4, parents 2 and teachers 1 ("getter_type"); -1 for custom groups alone.
+int audienceOfGetter(int getter)
+{
+    static const QHash<int, int> kAudience = {{7, 0}, {1, 1}, {2, 2}, {4, 3},
+                                              {3, 4}, {5, 5}, {6, 6}};
+    return kAudience.value(getter, -1);
+}
+
+QString heldText(const QString& title, const QString& text, const QString& planned,
+                 const QString& classIds, const QString& groupIds, int audience, int sms,
+                 const QString& pictures)
+{
+    const QJsonObject held{
+        {QStringLiteral("title"), title},
+        {QStringLiteral("context"), text},
+        {QStringLiteral("plan"), planned},
+        // An activity for every class of the teacher names none.
+        {QStringLiteral("classes"), sortedParts(classIds)},
+        {QStringLiteral("groups"), sortedParts(groupIds)},
+        {QStringLiteral("audience"), audience},
+        {QStringLiteral("sms"), sms != 0},
+        {QStringLiteral("pictures"), pictureNames(pictures)},
+    };
+    return QString::fromUtf8(QJsonDocument(held).toJson(QJsonDocument::Compact));
+}
+
+// The request for command2 among those of one press, the last of them; none when it holds none.
+std::optional<QVariantMap> lastRequest(const QList<QVariantMap>& requests, int command2)
+{
+    for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
+        if (it->value(QStringLiteral("command")).toInt() == 9 &&
+            it->value(QStringLiteral("command2")).toInt() == command2) {
+            return it->value(QStringLiteral("context")).toMap();
+        }
+    }
+    return std::nullopt;
+}
+
+QString likeText(bool liked)
+{
+    return liked ? QStringLiteral("liked") : QStringLiteral("not liked");
+}
+
+// Reads for the journal go with no overlay and no alert: no screen asked for them.
+RequestOptions unseen()
+{
+    RequestOptions options;
+    options.useIndicator = false;
+    options.useErrorAlertView = false;
+    return options;
+}
+} // namespace
+
+QString ActivityRequests::heldOfChange(const QVariantMap& context)
+{
+    const QString planned =
+        RecordSearch::minuteOf(context.value(QStringLiteral("plan_time")).toString());
+    if (planned.size() != 16) {
+        return {};
+    }
+    return heldText(context.value(QStringLiteral("title")).toString(),
+                    context.value(QStringLiteral("context")).toString(), planned,
+                    context.value(QStringLiteral("ids")).toString(),
+                    context.value(QStringLiteral("group_ids")).toString(),
+                    audienceOfGetter(context.value(QStringLiteral("getter_type")).toInt()),
+                    context.value(QStringLiteral("mes")).toInt(),
+                    context.value(QStringLiteral("original_pic_str")).toString());
+}
+
+QString ActivityRequests::heldOfDetail(const DetailActivityModel& detail)
+{
+    return heldText(detail.title(), detail.context(), RecordSearch::minuteOf(detail.plan_time()),
+                    detail.class_ids(), detail.group_ids(), detail.obj_type(), detail.mes(),
+                    detail.mes_pic());
+}
+
+void ActivityRequests::addReadBacks()
+{
+    ReadBacks::add(
+        {QStringLiteral("activity:*"),
+         [](const QStringList&, const QList<QVariantMap>& requests) {
+             const std::optional<QVariantMap> change = lastRequest(requests, 7);
+             return change ? heldOfChange(*change) : QString();
+         },
+         [](const QStringList& parts, std::function<void(const std::optional<QString>&)> answer) {
+             const QVariantMap context{{QStringLiteral("id"), parts.value(1).toInt()},
+                                       {QStringLiteral("is_send"), 1},
+                                       {QStringLiteral("school_id"), schoolId()}};
+             Request::send(nullptr, Request::make(9, 2, context), unseen(),
+                           [answer](const Reply& reply) {
+                               const auto map = contextMap(reply);
+                               if (!map || map->isEmpty()) {
+                                   answer(std::nullopt);
+                                   return;
+                               }
+                               answer(heldOfDetail(*DetailActivityModel::fromDictionary(*map)));
+                           });
+         }});
+    ReadBacks::add(
+        {QStringLiteral("activity:*:like"),
+         [](const QStringList&, const QList<QVariantMap>& requests) {
+             for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
+                 if (it->value(QStringLiteral("command")).toInt() != 9) {
+                     continue;
+                 }
+                 switch (it->value(QStringLiteral("command2")).toInt()) {
+                 case 10:
+                     return likeText(true);
+                 case 13:
+                     return likeText(false);
+                 default:
+                     break;
+                 }
+             }
+             return QString();
+         },
+         [](const QStringList& parts, std::function<void(const std::optional<QString>&)> answer) {
+             const QVariantMap context{{QStringLiteral("mes_send_id"), parts.value(1).toInt()},
+                                       {QStringLiteral("uid"), uid()}};
+             Request::send(
+                 nullptr, Request::make(9, 12, context), unseen(), [answer](const Reply& reply) {
+                     const std::optional<bool> liked = likedIn(reply);
+                     answer(liked ? std::optional<QString>(likeText(*liked)) : std::nullopt);
+                 });
+         }});
 }

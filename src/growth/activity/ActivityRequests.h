@@ -89,6 +89,16 @@ public:
     static void change(QObject* owner, int mesId, const ActivityDraft& draft, WriteBlock block,
                        bool alertOnFailure = true);
 
+    // Tells the press journal how the states these writes set are read back from the service:
+    // an activity's change ("activity:<id>", 9/7, read by its detail 9/2) and the user's like of
+    // it ("activity:<id>:like", 9/10 and 9/13, read by 9/12).
+    static void addReadBacks();
+    // What a change's context asks the activity to hold, and what a detail read shows it holds,
+    // in one form: equal when the service holds that change. Empty when a change tells nothing
+    // that can be compared (a planned time that cannot be read).
+    static QString heldOfChange(const QVariantMap& context);
+    static QString heldOfDetail(const DetailActivityModel& detail);
+
     // Whether class ids (each followed by ",") name exactly the teacher's classes, which a new
     // activity sends as "" (all).
     static bool namesAllTeacherClasses(const QString& classIds);

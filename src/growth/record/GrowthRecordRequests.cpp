@@ -5,6 +5,7 @@
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "write/AnswerOnce.h"
+#include "write/ReadBacks.h"
 #include "write/RecordSearch.h"
 
 #include <QDateTime>
@@ -135,19 +136,33 @@ void GrowthRecordRequests::unreadCount(QObject* owner, ResultBlock<GrowthUnreadM
         std::move(block), quietly);
 }
 
+namespace
+{
+std::optional<GrowthRecordModel> recordIn(const QVariant& context)
+{
+    const QVariantMap map = context.toMap();
+    if (!map.contains(QStringLiteral("id"))) {
+        return std::nullopt;
+    }
+    return GrowthRecordModel::fromReply(map);
+}
+
+QVariantMap recordContext(const QString& id)
+{
+    return {{"id", id.toLongLong()}, {"uid", uidText()}};
+}
+
+QString likeText(bool liked)
+{
+    return liked ? QStringLiteral("liked") : QStringLiteral("not liked");
+}
+} // namespace
+
 void GrowthRecordRequests::record(QObject* owner, const QString& id,
                                   ResultBlock<GrowthRecordModel> block, bool quietly)
 {
-    sendRead<GrowthRecordModel>(
-        owner, 18, 10, {{"id", id.toLongLong()}, {"uid", uidText()}},
-        [](const QVariant& c) -> std::optional<GrowthRecordModel> {
-            const QVariantMap map = c.toMap();
-            if (!map.contains(QStringLiteral("id"))) {
-                return std::nullopt;
-            }
-            return GrowthRecordModel::fromReply(map);
-        },
-        std::move(block), quietly);
+    sendRead<GrowthRecordModel>(owner, 18, 10, recordContext(id), &recordIn, std::move(block),
+                                quietly);
 }
 
 void GrowthRecordRequests::comments(QObject* owner, const QString& id,
@@ -367,4 +382,39 @@ void GrowthRecordRequests::publish(const QVariantMap& context, WriteBlock done)
             return result;
         },
         std::move(done));
+}
+
+void GrowthRecordRequests::addReadBacks()
+{
+    ReadBacks::add(
+        {QStringLiteral("growth:*:like"),
+         [](const QStringList&, const QList<QVariantMap>& requests) {
+             for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
+                 if (it->value(QStringLiteral("command")).toInt() != 18) {
+                     continue;
+                 }
+                 switch (it->value(QStringLiteral("command2")).toInt()) {
+                 case 7:
+                     return likeText(true);
+                 case 9:
+                     return likeText(false);
+                 default:
+                     break;
+                 }
+             }
+             return QString();
+         },
+         [](const QStringList& parts, std::function<void(const std::optional<QString>&)> answer) {
+             // No screen asked: no overlay, no alert.
+             RequestOptions unseen;
+             unseen.useIndicator = false;
+             unseen.useErrorAlertView = false;
+             Request::send(nullptr, Request::make(18, 10, recordContext(parts.value(1))), unseen,
+                           [answer](const Reply& reply) {
+                               const std::optional<GrowthRecordModel> record =
+                                   reply.failed() ? std::nullopt : recordIn(reply.context());
+                               answer(record ? std::optional<QString>(likeText(record->isLiked()))
+                                             : std::nullopt);
+                           });
+         }});
 }

@@ -64,6 +64,11 @@ public:
     static void deleteComment(const QString& commentId, WriteBlock done);
     static void publish(const QVariantMap& context, WriteBlock done);
 
+    // Tells the press journal how the user's like of a record ("growth:<id>:like", 18/7 and
+    // 18/9) is read back from the service: by the record (18/10), which says whether the user
+    // likes it.
+    static void addReadBacks();
+
     // A bare number context: "0" done, another number refused with refusedMessage; a null
     // context (an empty dictionary) refused with nullMessage, or uncertain when that is empty.
     static WriteResult judgeNumberText(const Reply& reply, const QString& refusedMessage,
