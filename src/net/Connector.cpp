@@ -278,9 +278,13 @@ void workerStep(Operation& self, const Request& request)
     }
     Result result = interpretReply(GateTransport::connectorSendPacketData(request.json, keep),
                                    request.readContext);
-    if (request.exchange && !kept) {
-        request.exchange->markEnded(!result.error);
-    }
+    // An answer in time ends the exchange after its block has run, as a late one does: what
+    // waits for the end (a press of the same write from another screen) finds the write settled.
+    auto endExchange = [exchange = kept ? nullptr : request.exchange, answered = !result.error] {
+        if (exchange) {
+            exchange->markEnded(answered);
+        }
+    };
     result.kept = kept;
 
     Client& client = Client::shareInstance();
@@ -292,13 +296,15 @@ void workerStep(Operation& self, const Request& request)
 
     if (op->isCancelled()) {
         // The cancel already took every overlay away, this one's among them.
+        endExchange();
         dropLateBlock(request);
         std::lock_guard lock(client.layerLock());
         client.removeUsedOperation(op.get());
         return;
     }
-    auto step = [request, result = std::move(result), op]() mutable {
+    auto step = [request, result = std::move(result), op, endExchange]() mutable {
         resultStep(request, result, op);
+        endExchange();
     };
     if (request.asynchronous) {
         dispatchMain(std::move(step));

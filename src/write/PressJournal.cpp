@@ -104,6 +104,9 @@ struct PressJournal::Item {
     // run, one that ends once it can no longer land.
     QList<std::shared_ptr<OpenExchange>> exchanges;
     bool lastRun = false;
+    // What a read showed when this press last went again over it: shown again after that, the
+    // service does not take the press (a note decided since), and it goes no more.
+    std::optional<QString> resentOver;
     bool waiting() const { return entry.sent == 0; }
     bool anyOpen() const
     {
@@ -357,15 +360,16 @@ void PressJournal::add(const Note& note, const QList<std::shared_ptr<OpenExchang
     }
     item->lastRun = false;
     item->exchanges = sent;
-    // Only the newest press to a thing goes again; the older ones that can no longer land have
-    // nothing more to say.
-    if (e.kind == Kind::State) {
+    // Only the newest press to a thing goes again (a deletion too is newer than any change
+    // before it); the older ones that can no longer land have nothing more to say.
+    if (e.kind != Kind::Record) {
         for (const ItemPtr& older : itemsTo(e.subject)) {
-            if (older == item || older->entry.order > e.order) {
-                continue;
+            if (older != item && older->entry.order < e.order) {
+                older->entry.again = false;
             }
-            older->entry.again = false;
         }
+    }
+    if (e.kind == Kind::State) {
         m_items.removeIf([&](const ItemPtr& older) {
             return older != item && older->entry.subject == e.subject &&
                    older->entry.order < e.order && older->entry.kind == Kind::State &&
@@ -503,12 +507,12 @@ PressJournal::ItemPtr PressJournal::markedNewest(const QString& subject) const
 {
     ItemPtr newest;
     for (const ItemPtr& item : m_items) {
-        if (item->entry.subject == subject && item->entry.kind == Kind::State &&
+        if (item->entry.subject == subject && item->entry.kind != Kind::Record &&
             (!newest || item->entry.order > newest->entry.order)) {
             newest = item;
         }
     }
-    return newest && newest->entry.again ? newest : nullptr;
+    return newest && newest->entry.kind == Kind::State && newest->entry.again ? newest : nullptr;
 }
 
 void PressJournal::sendAgain(const ItemPtr& item)
@@ -575,7 +579,21 @@ void PressJournal::resume()
         persist();
     }
     for (const ItemPtr& item : std::as_const(newestWaiting)) {
-        sendWaiting(item);
+        // A thing no read can show waits for the last run's writes to it, as a press made now
+        // would.
+        const WriteExchanges lastRun = WriteExchanges::lastRunTo(item->entry.subject);
+        if (!mustWaitForLastRun(item->entry.subject)) {
+            sendWaiting(item);
+            continue;
+        }
+        const std::weak_ptr<int> alive = m_alive;
+        const std::weak_ptr<Item> weak = item;
+        lastRun.whenEnded(nullptr, [this, alive, weak] {
+            const ItemPtr waiting = weak.lock();
+            if (alive.lock() && waiting && m_items.contains(waiting) && waiting->waiting()) {
+                sendWaiting(waiting);
+            }
+        });
     }
     // Marked presses whose older ones can no longer land go again now; the others are read.
     QList<ItemPtr> ready;
@@ -646,6 +664,14 @@ void PressJournal::readPairs()
                            newest->anyOpen() || *held == newest->entry.asked) {
                            return;
                        }
+                       if (newest->resentOver == *held) {
+                           // Sent again over this very state, and the service kept it: it does
+                           // not take the press any more.
+                           newest->entry.again = false;
+                           settle(newest);
+                           return;
+                       }
+                       newest->resentOver = *held;
                        // The service holds something else than the newest press: an older one
                        // landed after it. That one has landed, and the newest goes again.
                        for (const ItemPtr& older : itemsTo(subject)) {
@@ -833,8 +859,9 @@ quint64 PressJournal::lastListedUnder(const QString& subject) const
     return last;
 }
 
-QList<PressJournal::Entry> PressJournal::entries() const
+QList<PressJournal::Entry> PressJournal::entries()
 {
+    load();
     QList<Entry> entries;
     for (const ItemPtr& item : m_items) {
         entries.append(item->entry);
@@ -955,5 +982,5 @@ void PressJournal::sendLatest(const QString& subject, SendNow sendNow, SendOptio
 
 bool PressJournal::isBusy(const QString& subject)
 {
-    return m_latest.contains(subject) || !open(subject).isEmpty();
+    return m_latest.contains(subject) || !open(subject).isEmpty() || mustWaitForLastRun(subject);
 }

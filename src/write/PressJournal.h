@@ -174,7 +174,8 @@ public:
     using SendNow = std::function<void(const std::shared_ptr<class WriteExchanges>& sent)>;
     void sendLatest(const QString& subject, SendNow sendNow, SendOptions options,
                     bool keepWhole = true, const QString& print = {});
-    // A write to subject is open, or waits to go.
+    // A write to subject is open, or waits to go, or a press to it would wait for the last run
+    // (mustWaitForLastRun).
     bool isBusy(const QString& subject);
 
     // Writes are counted as they are listed: the count at the last one to subject or a thing
@@ -189,7 +190,7 @@ public:
     void resume();
 
     // The journal as the profile holds it now, oldest first.
-    QList<Entry> entries() const;
+    QList<Entry> entries();
 
     // Ends the last run's writes still open as though their bound had passed now.
     void endLastRunForTesting() { endPassed(std::numeric_limits<qint64>::max()); }

@@ -358,8 +358,13 @@ QString WriteFlow::picturesContentPrint() const
             hash.addData(QByteArray::number(image.width()) + 'x' +
                          QByteArray::number(image.height()) + ':' +
                          QByteArray::number(int(image.format())));
-            hash.addData(QByteArrayView(reinterpret_cast<const char*>(image.constBits()),
-                                        image.sizeInBytes()));
+            // Row by row, without the bytes that pad a row out: a decoder leaves them as they
+            // were, so two copies of one picture may differ there.
+            const qsizetype rowBytes = (qsizetype(image.width()) * image.depth() + 7) / 8;
+            for (int y = 0; y < image.height(); ++y) {
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)),
+                                            rowBytes));
+            }
             it = m_pictureHashes.insert(image.cacheKey(), hash.result().toHex());
         }
         hashes << QString::fromLatin1(*it);
@@ -602,7 +607,9 @@ bool WriteFlow::start(Press press)
     WriteExchanges earlier = earlierWrites(subject).without(m_press.placeholder);
     // A write of the last run to the thing may still land, and no read can show whether it
     // did: this press is not told done while that one can still undo it.
-    m_waitsForLastRun = !m_createsRecord && PressJournal::shared().mustWaitForLastRun(subject);
+    // A deletion is undone by no older write: it never waits so.
+    m_waitsForLastRun =
+        !m_createsRecord && !m_removes && PressJournal::shared().mustWaitForLastRun(subject);
     if (m_waitsForLastRun) {
         earlier.join(WriteExchanges::lastRunTo(subject));
     }

@@ -392,22 +392,24 @@ TEST_F(IdentityChooserTest, AfterARestartTheServiceKeepsTheIdentityChosenLast)
             delete window;
             window = nullptr;
             PressJournal::restartForTesting();
-            ASSERT_TRUE(waitUntil([&] { return contextsOf(3, 34).size() == 2; }))
-                << "the choice that waited goes as pressed";
+            testsupport::processEventsFor(500);
+            ASSERT_EQ(contextsOf(3, 34).size(), 1)
+                << "the choice that waited still waits while the held one may land";
         }
         land->store(true);
         ASSERT_TRUE(waitUntil(
             [&] {
                 const QStringList order = lastLanded();
-                return order.size() == (quitsAgain ? 3 : 2) && order.contains(older);
+                return order.size() == 2 && order.contains(older);
             },
-            20000));
+            20000))
+            << "the choice that waited goes as pressed once the held one can no longer land";
         const QString newer = identityOf(contextsOf(3, 34).last());
         EXPECT_NE(newer, older);
         EXPECT_EQ(lastLanded().last(), newer) << "the service keeps the identity chosen last";
         waitUntil(seedsession::requestsIdle);
         testsupport::processEventsFor(300);
-        EXPECT_EQ(contextsOf(3, 34).size(), quitsAgain ? 3 : 2);
+        EXPECT_EQ(contextsOf(3, 34).size(), 2) << "each choice went once";
         AlertPresenter::shareInstance().removeAllObject();
         delete window;
         window = nullptr;
