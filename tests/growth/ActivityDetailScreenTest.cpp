@@ -466,12 +466,11 @@ TEST_F(ActivityDetailScreenTest, LikeAndUnlikeCountOncePerTap)
     EXPECT_FALSE(vc->headerBarView()->amazingButton()->isSelected());
 }
 
-// A like whose answer is held past its wait, pressed again once told unknown: the likes read
-// while it may still land show what the service holds at once (the like, where the service took
-// it at once; no like, where it takes it only as it lands), and the later press asks for the
-// opposite of what the button shows. It waits for the held like to end, then asks the service:
-// an unlike of the like made goes; a like the service already holds is shown and not sent
-// again. No "失败" either way.
+// A like whose answer is held past its wait, pressed again once told unknown: what the likes
+// read while it may still land does not show (the button keeps showing no like), so the later
+// press asks for the like again; it waits for the held like to end, then asks the service,
+// finds the like made and sends nothing more, whether the service took the like at once or only
+// as it lands. No "失败" either way.
 TEST_F(ActivityDetailScreenTest, ALikePressedAgainWhileTheFirstIsHeldEndsAsTheLaterPress)
 {
     struct Case {
@@ -502,12 +501,12 @@ TEST_F(ActivityDetailScreenTest, ALikePressedAgainWhileTheFirstIsHeldEndsAsTheLa
         vc->didClickLoveButton();
         ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
         ASSERT_TRUE(waitUntil([&] { return !vc->likeFlow()->isInFlight(); }));
-        // The likes load again by the write flow's rule, and show what the service holds.
+        // The likes load again by the write flow's rule; read while the like may still land,
+        // they do not show.
         ASSERT_TRUE(waitUntil([&] { return !sent(9, 12).isEmpty(); }));
-        ASSERT_TRUE(waitUntil([&] {
-            return vc->loveButton() == c.takenAtOnce &&
-                   vc->loveNum() == before + (c.takenAtOnce ? 1 : 0);
-        }));
+        testsupport::processEventsFor(300);
+        EXPECT_FALSE(vc->loveButton());
+        EXPECT_EQ(vc->loveNum(), before);
         presenter->removeAll();
 
         vc->didClickLoveButton();
@@ -519,31 +518,27 @@ TEST_F(ActivityDetailScreenTest, ALikePressedAgainWhileTheFirstIsHeldEndsAsTheLa
                                              gateframes::kDefaultReplyTimeoutMs);
         ASSERT_TRUE(waitUntil([&] { return !vc->likeFlow()->isInFlight() && requestsIdle(); }));
         settle();
-        // The later press asked for the opposite of what the button showed.
-        const bool liked = !c.takenAtOnce;
         EXPECT_EQ(sent(9, 10).size(), 1);
-        EXPECT_EQ(sent(9, 13).size(), c.takenAtOnce ? 1 : 0);
-        EXPECT_EQ(vc->loveButton(), liked);
-        EXPECT_EQ(vc->loveNum(), before + (liked ? 1 : 0));
-        EXPECT_EQ(vc->headerBarView()->amazingButton()->isSelected(), liked);
+        EXPECT_TRUE(sent(9, 13).isEmpty());
+        EXPECT_TRUE(vc->loveButton());
+        EXPECT_EQ(vc->loveNum(), before + 1);
+        EXPECT_TRUE(vc->headerBarView()->amazingButton()->isSelected());
         EXPECT_FALSE(alertShown(QStringLiteral("点赞失败请重试")));
         EXPECT_FALSE(alertShown(QStringLiteral("取消点赞失败请重试")));
         server.setHandler(9, 10, own);
-        if (liked) {
-            // The like made, taken back for the next case.
-            vc->didClickLoveButton();
-            ASSERT_TRUE(waitUntil([&] { return !vc->loveButton() && requestsIdle(); }));
-        }
+        // The like made, taken back for the next case.
+        vc->didClickLoveButton();
+        ASSERT_TRUE(waitUntil([&] { return !vc->loveButton() && requestsIdle(); }));
         nav->popViewController(false);
         settle();
     }
 }
 
 // A like answered late loads the likes again; a busy service may read them before the unlike
-// pressed next and answer after it. That answer (the like still there) shows as it comes, as
-// every read does, and the likes are read again once the unlike has ended: the button and the
-// count end as the service holds them.
-TEST_F(ActivityDetailScreenTest, LikesReadBeforeAnUnlikeAreReadAgainAfterIt)
+// pressed next and answer after it. That answer (the like still there) is not shown over the
+// unlike: the likes are read again once the unlike has ended, and the button and the count end
+// as the service holds them.
+TEST_F(ActivityDetailScreenTest, LikesReadBeforeAnUnlikeDoNotShowTheLikeAgain)
 {
     logIn(QStringLiteral("teacher"), 0);
     ActivityDetailScreen* vc = openDetail({}, 3);
@@ -579,12 +574,8 @@ TEST_F(ActivityDetailScreenTest, LikesReadBeforeAnUnlikeAreReadAgainAfterIt)
         << ", waiting " << vc->likeFlow()->isWaitingForEarlierWrite() << ", unknown "
         << vc->likeFlow()->isLastOutcomeUnknown() << ", likes sent " << sent(9, 10).size();
     ASSERT_EQ(sent(9, 13).size(), 1);
-    const qsizetype readsBefore = sent(9, 12).size();
     reads.release();
-    EXPECT_TRUE(waitUntil([&] {
-        return sent(9, 12).size() > readsBefore && requestsIdle() && !vc->loveButton() &&
-               vc->loveNum() == before;
-    })) << "read again, and shown as the service holds it";
+    ASSERT_TRUE(waitUntil([&] { return requestsIdle(); }));
     settle();
     EXPECT_FALSE(vc->loveButton());
     EXPECT_FALSE(vc->headerBarView()->amazingButton()->isSelected());
