@@ -278,13 +278,14 @@ void workerStep(Operation& self, const Request& request)
     }
     Result result = interpretReply(GateTransport::connectorSendPacketData(request.json, keep),
                                    request.readContext);
-    // An answer in time ends the exchange after its block has run, as a late one does: what
-    // waits for the end (a press of the same write from another screen) finds the write settled.
-    auto endExchange = [exchange = kept ? nullptr : request.exchange, answered = !result.error] {
-        if (exchange) {
-            exchange->markEnded(answered);
-        }
-    };
+    // An answer in time ends the exchange as its block runs, and tells what waits for the end
+    // (a press of the same write from another screen) only after it, as a late one does: the
+    // waiter finds the write settled.
+    const std::shared_ptr<OpenExchange> ending = kept ? nullptr : request.exchange;
+    const bool answered = !result.error;
+    if (ending && !request.asynchronous) {
+        ending->markEnded(answered);
+    }
     result.kept = kept;
 
     Client& client = Client::shareInstance();
@@ -296,15 +297,19 @@ void workerStep(Operation& self, const Request& request)
 
     if (op->isCancelled()) {
         // The cancel already took every overlay away, this one's among them.
-        endExchange();
+        if (ending && request.asynchronous) {
+            ending->markEnded(answered);
+        }
         dropLateBlock(request);
         std::lock_guard lock(client.layerLock());
         client.removeUsedOperation(op.get());
         return;
     }
-    auto step = [request, result = std::move(result), op, endExchange]() mutable {
+    auto step = [request, result = std::move(result), op, ending, answered]() mutable {
+        if (ending && request.asynchronous) {
+            ending->endTellingLater(answered);
+        }
         resultStep(request, result, op);
-        endExchange();
     };
     if (request.asynchronous) {
         dispatchMain(std::move(step));

@@ -106,6 +106,15 @@ void OpenExchange::markDropped()
     });
 }
 
+void OpenExchange::endTellingLater(bool answered)
+{
+    if (!isOpen()) {
+        return;
+    }
+    m_state = answered ? State::Answered : State::Unanswered;
+    dispatchMain([self = shared_from_this()] { self->tell(); });
+}
+
 void OpenExchange::end(bool answered)
 {
     if (!isOpen()) {

@@ -104,6 +104,9 @@ public:
     // Main thread: ends it now (a write of the last run that showed as landed, or whose bound
     // passed).
     void endHere(bool answered) { end(answered); }
+    // Main thread: ends it now and tells its watchers later, once what runs now (the answer's
+    // block) has run.
+    void endTellingLater(bool answered);
 
 private:
     struct Watcher {
