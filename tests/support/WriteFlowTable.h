@@ -1082,13 +1082,16 @@ private:
         EXPECT_TRUE(testsupport::waitUntil([&] { return held.count() >= 2; }, 3000))
             << "the save goes at once, not after the last run's write";
         if (quitAgain) {
-            // The program quits again, the older save still held.
+            // The program quits again, the older save still held: its screens go as they are.
             heldOnPurpose() = true;
             settle();
             heldOnPurpose() = false;
-            if (again && top() == again) {
-                ASSERT_NO_FATAL_FAILURE(leave(again));
+            if (again) {
+                if (NavigationController* nav = again->navigationController()) {
+                    nav->popToRootViewController(false);
+                }
             }
+            AlertPresenter::shareInstance().removeAllObject();
             restartProgram(PressJournal::boundMs());
         }
         held.release();
