@@ -18,6 +18,7 @@
 #include "study/ScoreTrendScreen.h"
 #include "study/TeacherExamListScreen.h"
 #include "study/TimetableScreen.h"
+#include "write/ReadBacks.h"
 #include "write/WriteExchanges.h"
 #include "write/WriteSubject.h"
 
@@ -71,6 +72,26 @@ void writeComposedHomework(QObject* owner, const ComposeDraft& d, WriteBlock don
             }
         });
     *withinSend = false;
+}
+
+// A homework's change ("homework:<id>", from the compose screen or the day's publisher) is read
+// back by the journal: what a change asked (5/4) against what the homework's read (5/7) shows.
+void registerHomeworkReadBack()
+{
+    ReadBacks::add(
+        {QStringLiteral("homework:*"),
+         [](const QStringList&, const QList<QVariantMap>& requests) {
+             for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
+                 if (it->value(QStringLiteral("command")).toInt() == 5 &&
+                     it->value(QStringLiteral("command2")).toInt() == 4) {
+                     return HomeworkRequests::heldOf(it->value(QStringLiteral("context")).toMap());
+                 }
+             }
+             return QString();
+         },
+         [](const QStringList& parts, std::function<void(const std::optional<QString>&)> answer) {
+             HomeworkRequests::readHeld(parts.value(1), std::move(answer));
+         }});
 }
 
 // The compose screen sits below this feature; its homework kind loads and sends through the
@@ -154,4 +175,5 @@ void registerStudyScenes(ExamWebPages::WebViewSource webViews)
                               HomeworkPublishScreen::identifier(),
                               [] { return new HomeworkPublishScreen(); });
     registerHomeworkKind();
+    registerHomeworkReadBack();
 }

@@ -47,6 +47,8 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <atomic>
+#include <memory>
 
 using testsupport::waitUntil;
 
@@ -1006,6 +1008,74 @@ TEST_F(ComposeScreenTest, ANoticeChangedAgainWhileTheFirstIsHeldKeepsTheLaterTex
         EXPECT_EQ(lostanswers::sentCount(server, 10, 5), 2);
         EXPECT_EQ(storedNotice(id).context, QStringLiteral("第二次修改"));
     }
+}
+
+// A notice's change held as the program quits, and a newer one made after the restart on the
+// other editor: it goes at once and is told done; the older then lands after it, past a second
+// quit, and the notice is read back: the newer change goes again within moments, and the service
+// keeps it.
+TEST_F(ComposeScreenTest, AfterARestartTheNewestChangeOfANoticeIsWhatTheServiceKeeps)
+{
+    const QString id = publishNotice(QStringLiteral("101"), QStringLiteral("重启前后各改一次"));
+    ASSERT_FALSE(id.isEmpty());
+    const QString olderText = QStringLiteral("重启前的修改");
+    const QString newerText = QStringLiteral("重启后的修改");
+    const sandbox::SandboxServer::Handler store = server.handler(10, 5);
+    auto land = std::make_shared<std::atomic<bool>>(false);
+    auto landed = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler(10, 5, [store, land, landed, olderText](const QVariantMap& request) {
+        if (request.value("context").toMap().value("context") != olderText) {
+            return store(request);
+        }
+        testsupport::holdUntil(*land, 60000);
+        const QVariantMap reply = store(request);
+        landed->store(true);
+        return reply;
+    });
+    PressJournal::setReadIntervalForTesting(200);
+    server.clearRecords();
+
+    // The older publisher's change is held, and the program quits.
+    auto* older = qobject_cast<NoticePublishScreen*>(Storyboard::instantiate(
+        NoticePublishScreen::storyboardName(), NoticePublishScreen::identifier()));
+    older->setNotiID(id);
+    nav->pushViewController(older, false);
+    ASSERT_TRUE(
+        waitUntil([&] { return !older->titleField()->text().isEmpty() && requestsIdle(); }));
+    older->contentView()->setText(olderText);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    older->publish();
+    ASSERT_TRUE(waitUntil([] { return alertShows(WriteFlow::unknownOutcomeText()); }));
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    AlertPresenter::shareInstance().removeAllObject();
+    nav->popToRootViewController(false);
+    testsupport::restartWithOpenWrites(60000);
+
+    auto* compose = openCompose(2, 1, id.toInt());
+    ASSERT_TRUE(waitUntil([&] { return compose->chooseGradeId() == "101" && requestsIdle(); }));
+    compose->setInputContext(newerText);
+    compose->navBarButtonItemAction(compose->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return top() != compose; })) << "the newer change goes at once";
+    waitForRequests();
+    EXPECT_EQ(storedNotice(id).context, newerText);
+    testsupport::restartWithOpenWrites(60000);
+
+    land->store(true);
+    ASSERT_TRUE(waitUntil([&] { return landed->load(); })) << "the older lands after it";
+    ASSERT_TRUE(
+        waitUntil([&] { return storedNotice(id).context == newerText && requestsIdle(); }, 10000))
+        << "read back, the newer change goes again at once, not at the older's bound";
+    int newerSends = 0;
+    for (const auto& r : server.receivedRequests()) {
+        newerSends += r.json.value("command").toInt() == 10 &&
+                      r.json.value("command2").toInt() == 5 &&
+                      r.json.value("context").toMap().value("context") == newerText;
+    }
+    EXPECT_EQ(newerSends, 2);
+    server.setHandler(10, 5, store);
+    PressJournal::setReadIntervalForTesting(0);
+    PressJournal::restartForTesting();
 }
 
 // A new notice whose answer the service holds, left by back, and written again the same on a

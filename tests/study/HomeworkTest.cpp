@@ -2489,6 +2489,126 @@ TEST_F(HomeworkTest, AChangePressedAgainGoesAfterTheHeldOneAndIsTheOneKept)
     }
 }
 
+// After a restart with a change of a homework still held, a newer change from either screen goes
+// at once and is told done; when the older then lands after it, also after a second quit, the
+// homework is read back and the newer change goes again within moments: the service ends holding
+// the newest press, not the one that landed last.
+TEST_F(HomeworkTest, AfterARestartTheNewestChangeOfAHomeworkIsWhatTheServiceKeeps)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString plan = QDate::currentDate().addDays(1).toString("yyyy-MM-dd") + " 09:30:00";
+    const QString unanswered = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+    enum Screen { DayPublisher, ListChange };
+    struct Opened {
+        FormScreen* screen = nullptr;
+        std::function<void(const QString&)> write;
+    };
+    const auto open = [&](Screen kind, const QString& id, const QString& stored) {
+        if (kind == DayPublisher) {
+            HomeworkPublishScreen* publisher = openPublisherOn(id);
+            EXPECT_TRUE(waitUntil(
+                [&] { return publisher->textView()->toPlainText() == stored && requestsIdle(); }));
+            return Opened{publisher, [publisher](const QString& t) {
+                              publisher->textView()->setPlainText(t);
+                          }};
+        }
+        HomeworkListScreen* list = openList();
+        RowActionButton edit;
+        edit.type = 1;
+        edit.homework_id = id;
+        list->deleteOrEditHomeworkWithButton(&edit);
+        auto* compose = qobject_cast<ComposeScreen*>(nav->topViewController());
+        EXPECT_TRUE(compose);
+        if (!compose) {
+            return Opened{};
+        }
+        EXPECT_TRUE(
+            waitUntil([&] { return compose->saveInputContext() == stored && requestsIdle(); }));
+        return Opened{compose, [compose](const QString& t) { compose->setInputContext(t); }};
+    };
+    struct Case {
+        const char* name;
+        Screen first;
+        Screen second;
+        bool quitsAgain;
+    };
+    const Case cases[] = {
+        {"the day's publisher, then the list's change", DayPublisher, ListChange, false},
+        {"the list's change, then the day's publisher, and a second quit", ListChange, DayPublisher,
+         true},
+    };
+    PressJournal::setReadIntervalForTesting(200);
+    const sandbox::SandboxServer::Handler store = server.handler(5, 4);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString base = QStringLiteral("重启前后各改一次的作业%1").arg(++n);
+        ASSERT_TRUE(publish(false, {}, base, QStringLiteral("101"), QStringLiteral("1"), {}, plan)
+                        .isDone());
+        const QString id = plannedId(base, plan);
+        ASSERT_FALSE(id.isEmpty());
+        const QString older = base + QStringLiteral("（旧）");
+        const QString newer = base + QStringLiteral("（新）");
+        // The service holds the older change until the test lets it land.
+        auto land = std::make_shared<std::atomic<bool>>(false);
+        auto landed = std::make_shared<std::atomic<bool>>(false);
+        server.setHandler(5, 4, [store, land, landed, older](const QVariantMap& request) {
+            if (request.value("context").toMap().value("context") != older) {
+                return store(request);
+            }
+            testsupport::holdUntil(*land, 60000);
+            const QVariantMap reply = store(request);
+            landed->store(true);
+            return reply;
+        });
+        server.clearRecords();
+        {
+            ShortReplyWait shortWait;
+            const Opened first = open(c.first, id, base);
+            ASSERT_TRUE(first.screen);
+            first.write(older);
+            first.screen->navBarButtonItemAction(first.screen->rightBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return alertShows(WriteFlow::unknownOutcomeText()); }));
+            AlertPresenter::shareInstance().removeAllObject();
+            screentest::click(first.screen->backBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return alertShows(unanswered); }));
+            tapAlertButton(unanswered, 1);
+            nav->popToRootViewController(false);
+        }
+        testsupport::restartWithOpenWrites(60000);
+
+        const Opened second = open(c.second, id, base);
+        ASSERT_TRUE(second.screen);
+        second.write(newer);
+        second.screen->navBarButtonItemAction(second.screen->rightBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != second.screen; }))
+            << "the newer change goes at once";
+        EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("作业修改成功")));
+        waitForRequests();
+        EXPECT_EQ(storedText(id), newer);
+        if (c.quitsAgain) {
+            testsupport::restartWithOpenWrites(60000);
+        }
+
+        land->store(true);
+        ASSERT_TRUE(waitUntil([&] { return landed->load(); })) << "the older lands after it";
+        ASSERT_TRUE(waitUntil([&] { return storedText(id) == newer && requestsIdle(); }, 10000))
+            << "read back, the newer change goes again at once, not at the older's bound";
+        int newerSends = 0;
+        for (const sandbox::RecordedRequest& rec : server.receivedRequests()) {
+            newerSends += rec.json.value("command").toInt() == 5 &&
+                          rec.json.value("command2").toInt() == 4 &&
+                          rec.json.value("context").toMap().value("context") == newer;
+        }
+        EXPECT_EQ(newerSends, 2);
+        server.setHandler(5, 4, store);
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
+    PressJournal::setReadIntervalForTesting(0);
+    PressJournal::restartForTesting();
+}
+
 // A delete pressed again while the service holds the first (its answer given up for lost)
 // sends nothing more; when the first lands, its success is told once and the row goes, on the
 // homework list and on a class's day alike.
