@@ -53,6 +53,14 @@ void registerComposeKinds()
         },
         QStringLiteral("发布成功"));
     ComposeKinds::setMadeId(QStringLiteral("notice"), &NoticeRequests::findMade);
+    // The same new notice from this screen and from the older notice publisher is one notice.
+    ComposeKinds::setRecord(QStringLiteral("notice"), [](const ComposeDraft& d) {
+        return NoticeRequests::recordOf(
+            NoticeRequests::publishContext(d.modify, d.modify ? d.id : QString(), d.text,
+                                           d.classIds, d.groupIds, d.sms, d.planTime,
+                                           d.pictures.urlText(), d.getterType != 0, d.title),
+            !d.publishedNow);
+    });
 }
 
 // A notice's change ("notice:<id>", from either publisher) is read back by the journal: what a

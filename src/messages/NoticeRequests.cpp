@@ -78,6 +78,21 @@ QString NoticeRequests::heldOf(const QVariantMap& notice)
     return PostPrint::of(heldFields(notice));
 }
 
+QString NoticeRequests::recordOf(const QVariantMap& context, bool timeChosen)
+{
+    if (context.value(QStringLiteral("title")).toString().isEmpty()) {
+        return {};
+    }
+    QVariantMap record = heldFields(context);
+    record.insert(QStringLiteral("recipients"),
+                  PostPrint::ids(context.value(QStringLiteral("string_sender")).toString()));
+    if (timeChosen) {
+        record.insert(QStringLiteral("planned"),
+                      PostPrint::minute(context.value(QStringLiteral("plan_time")).toString()));
+    }
+    return PostPrint::of(record);
+}
+
 void NoticeRequests::readHeld(const QString& notiID,
                               std::function<void(const std::optional<QString>& held)> answer)
 {

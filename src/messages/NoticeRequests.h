@@ -105,6 +105,10 @@ public:
     // is left out: one the form filled in as "now" is the moment of each send, which a service
     // may keep as its own. Empty for a context without a title.
     static QString heldOf(const QVariantMap& notice);
+    // What identifies the new notice a publish context makes, whichever screen builds it: what
+    // it asks the service to keep, who of the classes it goes to, and its publish time to the
+    // minute where the teacher chose one (chosen).
+    static QString recordOf(const QVariantMap& context, bool timeChosen);
     // Reads one of the teacher's own notices (10/3) with no overlay and no alert, for no screen,
     // and answers it in heldOf's terms; nullopt when it could not be read.
     static void readHeld(const QString& notiID,

@@ -11,6 +11,7 @@
 #include "session/BaseUser.h"
 #include "session/ClassIdText.h"
 #include "session/SubjectCache.h"
+#include "session/TeacherSharedSelections.h"
 #include "session/UserIdentity.h"
 #include "study/ClassSubjectsModel.h"
 #include "uicore/AlertPresenter.h"
@@ -421,6 +422,36 @@ QString HomeworkRequests::heldOf(const QVariantMap& homework)
         return {};
     }
     return PostPrint::of(heldFields(homework));
+}
+
+QString HomeworkRequests::recordOf(const QVariantMap& context, RecordSearch::Planned planned)
+{
+    if (context.value(QStringLiteral("context")).toString().isEmpty()) {
+        return {};
+    }
+    QVariantMap homework = context;
+    if (ClassIdText::namesNoClass(context.value(QStringLiteral("class_ids")).toString())) {
+        // "全部年级" goes out as the teacher's classes by id.
+        if (const auto grades =
+                TeacherSharedSelections::shareInstance().TPermissionGradeOriginal()) {
+            homework.insert(QStringLiteral("class_ids"),
+                            AllClassesText::namesAndIds(*grades).second);
+        }
+    }
+    QVariantMap record = heldFields(homework);
+    const QString minute = PostPrint::minute(context.value(QStringLiteral("plan_time")).toString());
+    switch (planned) {
+    case RecordSearch::Planned::Chosen:
+        record.insert(QStringLiteral("planned"), minute);
+        break;
+    case RecordSearch::Planned::DayChosen:
+        record.insert(QStringLiteral("planned"), minute.left(10));
+        break;
+    case RecordSearch::Planned::Now:
+        break;
+    }
+    record.insert(QStringLiteral("sms"), context.value(QStringLiteral("mes")).toInt());
+    return PostPrint::of(record);
 }
 
 void HomeworkRequests::readHeld(const QString& homeworkID,

@@ -141,6 +141,11 @@ public:
     // form filled in as "now" is the moment of each send, which a service may keep as its own.
     // So is the SMS copy, which a read does not tell. Empty for a context without text.
     static QString heldOf(const QVariantMap& homework);
+    // What identifies the new homework a publish context makes, whichever screen builds it:
+    // what it asks the service to keep, its SMS copy, and of its plan time only what the
+    // teacher chose (the minute; the day when only the day was chosen; none when it goes out
+    // now). The class chooser's " " counts as the teacher's classes, where they are at hand.
+    static QString recordOf(const QVariantMap& context, RecordSearch::Planned planned);
     // Reads a homework the teacher sent (5/7) with no overlay and no alert, for no screen, and
     // answers it in heldOf's terms; nullopt when it could not be read.
     static void readHeld(const QString& homeworkID,

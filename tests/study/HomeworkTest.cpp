@@ -754,61 +754,97 @@ TEST_F(HomeworkTest, ADayChangedAfterALostAnswerGoesAsAChange)
 // on a form opened anew a minute later, or after a restart, while that answer may still come: its
 // moment is the new press's, yet it is the same homework; the press waits, looks it up from the
 // first send on, finds it, and the homework is made once. The day's publisher and the list's
-// compose screen alike.
+// compose screen alike, and either of them after the other: the homework is what the service is
+// asked to hold, whichever screen asks; with a picture too, known by its content, not by the
+// address each upload gets.
 TEST_F(HomeworkTest, TheSameHomeworkPublishedNowOnANewScreenIsNotMadeTwice)
 {
     logInAs(QStringLiteral("teacher"), 0);
+    // Pictures go up to the service's web side.
+    Connector::setWebHost(QStringLiteral("127.0.0.1:%1").arg(server.httpPort()));
     struct Publisher {
         const char* name;
-        // Opens the form with the homework written, over the class's day; answers it.
-        std::function<FormScreen*(const QString& text)> open;
+        // Opens the form with the homework written for the subjects (and a picture), over the
+        // class's day; answers it.
+        std::function<FormScreen*(const QString& text, const QString& subjects, bool picture)> open;
+    };
+    // Each form chooses the same picture anew.
+    const auto picture = [] {
+        QImage image(12, 9, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        return image;
     };
     HomeworkDayScreen* day = nullptr;
     const Publisher publishers[] = {
         {"day's publisher",
-         [&](const QString& text) -> FormScreen* {
+         [&](const QString& text, const QString& subjects, bool withPicture) -> FormScreen* {
              day->publishHomework();
              auto* vc = qobject_cast<HomeworkPublishScreen*>(nav->topViewController());
              EXPECT_TRUE(vc);
              if (!vc) {
                  return nullptr;
              }
-             vc->takeSubjects(QStringLiteral("语文"), QStringLiteral("1,"));
+             vc->takeSubjects(QStringLiteral("语文,数学"), subjects);
              testsupport::tapAndType(vc->textView(), text);
+             if (withPicture) {
+                 vc->addimage()->imagePickerController(picture());
+             }
              return vc;
          }},
         {"list's compose screen",
-         [&](const QString& text) -> FormScreen* {
+         [&](const QString& text, const QString& subjects, bool withPicture) -> FormScreen* {
              auto* vc = qobject_cast<ComposeScreen*>(Storyboard::instantiate(
                  ComposeScreen::storyboardName(), ComposeScreen::identifier()));
              vc->setControllerType(1);
              nav->pushViewController(vc, false);
              vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
                                             QStringLiteral("101"), {});
-             vc->takeSubjects(QStringLiteral("1,"), QStringLiteral("语文"));
+             vc->takeSubjects(subjects, QStringLiteral("语文,数学"));
              EXPECT_TRUE(waitUntil(requestsIdle));
              testsupport::tapAndType(vc->contextView(), text);
+             if (withPicture) {
+                 vc->addimage()->imagePickerController(picture());
+                 EXPECT_EQ(vc->saveChooseImages().size(), 1);
+             }
              return vc;
          }},
     };
+    struct Case {
+        int first;
+        int again;
+        bool picture;
+        // The subjects as each form lists them: the other screen may list them in another order.
+        const char* subjects;
+        const char* againSubjects;
+    };
+    const Case cases[] = {{0, 0, false, "1,", "1,"},
+                          {1, 1, false, "1,", "1,"},
+                          {0, 1, true, "1,2,", "2,1,"},
+                          {1, 0, true, "2,1,", "1,2,"}};
     WriteFlow::setLastRunLookUpIntervalForTesting(200);
     int n = 0;
-    for (const Publisher& p : publishers) {
+    for (const Case& c : cases) {
         for (const bool restart : {false, true}) {
-            SCOPED_TRACE(std::string(p.name) +
+            SCOPED_TRACE(std::string(publishers[c.first].name) + " then " +
+                         publishers[c.again].name + (c.picture ? ", with a picture" : "") +
                          (restart ? ", after a restart" : ", a minute later"));
             day = openTeachersDay();
             day->setClassName(QStringLiteral("一年级(1)班"));
             day->setClass_id(QStringLiteral("101"));
             const QString text = QStringLiteral("现在布置的同一份作业%1").arg(++n);
             testsupport::HeldReply held(server, 5, 5);
+            server.clearRecords();
             {
-                QPointer<FormScreen> first = p.open(text);
+                QPointer<FormScreen> first =
+                    publishers[c.first].open(text, QString::fromLatin1(c.subjects), c.picture);
                 ASSERT_TRUE(first);
                 ShortReplyWait shortWait;
                 screentest::click(first->rightBtnItem());
-                ASSERT_TRUE(waitUntil(
-                    [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
+                ASSERT_TRUE(waitUntil([&] {
+                    return held.arrived() && alertShows(WriteFlow::unknownOutcomeText());
+                })) << "held "
+                    << held.count()
+                    << ", alerts: " << testsupport::alertTexts().join(" | ").toStdString();
                 shortWait.end();
                 AlertPresenter::shareInstance().removeAllObject();
                 // Back, and "退出" to the question whether to leave what may be on the service.
@@ -823,7 +859,8 @@ TEST_F(HomeworkTest, TheSameHomeworkPublishedNowOnANewScreenIsNotMadeTwice)
                 testsupport::restartWithOpenWrites(4000);
             }
             Clock::setOffsetForTesting(61000);
-            QPointer<FormScreen> again = p.open(text);
+            QPointer<FormScreen> again =
+                publishers[c.again].open(text, QString::fromLatin1(c.againSubjects), c.picture);
             ASSERT_TRUE(again);
             screentest::click(again->rightBtnItem());
             testsupport::processEventsFor(600);
@@ -835,6 +872,11 @@ TEST_F(HomeworkTest, TheSameHomeworkPublishedNowOnANewScreenIsNotMadeTwice)
             waitForRequests();
             Clock::setOffsetForTesting(0);
             EXPECT_EQ(held.count(), 1) << "one homework";
+            int uploads = 0;
+            for (const auto& r : server.receivedHttpRequests()) {
+                uploads += r.method == "POST";
+            }
+            EXPECT_EQ(uploads, c.picture ? 1 : 0) << "the picture went up once";
             EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("作业布置成功")));
             AlertPresenter::shareInstance().removeAllObject();
             nav->popToRootViewController(false);
