@@ -289,9 +289,14 @@ void ChatOutbox::standForLastRun(Entry& e)
     if (e.lookUp) {
         e.lastRun.whenEnded(this, [this, localId] { lastRunEnded(localId); });
         emit waitsForLastRun(localId);
+    } else if (e.restored) {
+        // A group send has nothing to look it up by: shown again, it stays on its way while
+        // the last run's send may land, and what became of it is told once it can no longer.
+        e.lastRun.whenEnded(this, [this, localId] { lastRunEnded(localId); });
+        return;
     }
-    // Without a look-up (a group send), the user is asked now. A row shown again after a
-    // restart is sent only at the user's tap.
+    // Without a look-up (a group send typed again), the user is asked now. A row shown again
+    // after a restart is sent only at the user's tap.
     lookUp(localId, !e.restored);
 }
 
@@ -322,6 +327,18 @@ void ChatOutbox::lastRunEnded(quint64 localId)
     if (e->lastRun.answered()) {
         // Shown as landed: the row was that message.
         finish(localId, WriteResult::done());
+        return;
+    }
+    if (!e->lookUp) {
+        if (e->typedAgain) {
+            // The user sent it again meanwhile: asked now whether to, as it may have landed.
+            lookUp(localId, true);
+            return;
+        }
+        // Nothing can tell whether it landed: not told failed, it keeps the mark of a send of
+        // unknown outcome, whose tap asks before it sends again.
+        setState(localId, Failed);
+        emit finished(localId, WriteResult::uncertain());
         return;
     }
     // It can no longer land: a miss of the first look-up after that is asked once more before

@@ -97,7 +97,9 @@ public:
     QStringList lastRunTextsNotShown() const;
     // A row on its way for the last run's send of message: looked for now and then while that
     // send may land, it ends as sent when found; not found once it can no longer land, it gets
-    // its mark, and only the user's tap sends it.
+    // its mark, and only the user's tap sends it. Without a look-up (a group send) it stays on
+    // its way until that send can no longer land, and then keeps the mark as of unknown
+    // outcome (finished uncertain): its tap asks before it sends again.
     quint64 showLastRunSend(MessageFrame frame, Message message, Send send, LookUp lookUp);
     // The user's tap on a failed row's mark. False when the row is not a failed one of ours.
     // A row whose outcome is unknown is looked up (or asked about) first: found, it ends as sent.

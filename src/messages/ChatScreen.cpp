@@ -216,6 +216,11 @@ void ChatScreen::attachOutbox()
     if (m_outbox->count() > 0) {
         reloadAndScrollToBottom(false);
     }
+    // A group chat has no page to show first: the texts the last run sent that may still land
+    // show on their way at once.
+    if (m_chatType == 1) {
+        showLastRunTexts();
+    }
 }
 
 void ChatScreen::openFromPush(const QVariant& messageId)
@@ -775,14 +780,19 @@ quint64 ChatScreen::post(ChatOutbox* outbox, const MessageDetailModel& shown,
 
 void ChatScreen::showLastRunTexts()
 {
-    // A group send has nothing to look such a text up by.
-    if (!m_outbox || m_chatType != 0) {
+    if (!m_outbox) {
         return;
     }
     const QStringList texts = m_outbox->lastRunTextsNotShown();
     for (const QString& text : texts) {
-        post(m_outbox, ownRow(text, QString(), QString()), {text, QString(), QString()},
-             singleParam(text, QString()), pageParam(), true);
+        // A group send has nothing to look such a text up by.
+        if (m_chatType == 1) {
+            post(m_outbox, ownRow(text, QString(), QString()), {text, QString(), QString()},
+                 groupParam(text, QString()), std::nullopt, true);
+        } else {
+            post(m_outbox, ownRow(text, QString(), QString()), {text, QString(), QString()},
+                 singleParam(text, QString()), pageParam(), true);
+        }
     }
     if (!texts.isEmpty()) {
         reloadAndScrollToBottom(false);

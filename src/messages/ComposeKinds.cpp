@@ -11,6 +11,7 @@ struct Kind {
     ComposeKinds::Find find;
     QString foundMessage;
     ComposeKinds::MadeId madeId;
+    ComposeKinds::Record record;
 };
 
 // Filled at start-up by the features that own the kinds' requests; main thread only.
@@ -55,6 +56,16 @@ void ComposeKinds::setFind(const QString& kind, Find find, QString foundMessage)
 void ComposeKinds::setMadeId(const QString& kind, MadeId madeId)
 {
     kinds()[kind].madeId = std::move(madeId);
+}
+
+void ComposeKinds::setRecord(const QString& kind, Record record)
+{
+    kinds()[kind].record = std::move(record);
+}
+
+ComposeKinds::Record ComposeKinds::record(const QString& kind)
+{
+    return kinds().value(kind).record;
 }
 
 ComposeKinds::MadeId ComposeKinds::madeId(const QString& kind)

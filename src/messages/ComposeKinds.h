@@ -59,6 +59,10 @@ public:
         std::function<void(QObject* owner, const WriteResult& made, const QDateTime& since,
                            std::function<void(const QString& id)> found)>;
 
+    // What identifies the new post a draft makes, in the same terms as the kind's other
+    // publisher screens give it (WriteFlow::recordFrom): the same post from any screen is one.
+    using Record = std::function<QString(const ComposeDraft& draft)>;
+
     ComposeKinds() = delete;
 
     // The kind the screen's controllerType names (0 activity, 1 homework, 2 notice).
@@ -70,10 +74,12 @@ public:
     // foundMessage is told when the post turns out to be there: what its publish tells.
     static void setFind(const QString& kind, Find find, QString foundMessage);
     static void setMadeId(const QString& kind, MadeId madeId);
+    static void setRecord(const QString& kind, Record record);
     // Empty when the kind has none.
     static Write write(const QString& kind);
     static Load load(const QString& kind);
     static Find find(const QString& kind);
     static MadeId madeId(const QString& kind);
+    static Record record(const QString& kind);
     static QString foundMessage(const QString& kind);
 };

@@ -7,6 +7,7 @@
 #include "messages/NoticeRequests.h"
 #include "messages/SubjectChooserScreen.h"
 #include "platform/Storyboard.h"
+#include "write/ReadBacks.h"
 
 namespace
 {
@@ -52,6 +53,34 @@ void registerComposeKinds()
         },
         QStringLiteral("发布成功"));
     ComposeKinds::setMadeId(QStringLiteral("notice"), &NoticeRequests::findMade);
+    // The same new notice from this screen and from the older notice publisher is one notice.
+    ComposeKinds::setRecord(QStringLiteral("notice"), [](const ComposeDraft& d) {
+        return NoticeRequests::recordOf(
+            NoticeRequests::publishContext(d.modify, d.modify ? d.id : QString(), d.text,
+                                           d.classIds, d.groupIds, d.sms, d.planTime,
+                                           d.pictures.urlText(), d.getterType != 0, d.title),
+            !d.publishedNow);
+    });
+}
+
+// A notice's change ("notice:<id>", from either publisher) is read back by the journal: what a
+// change asked (10/5) against what the notice's read (10/3) shows.
+void registerNoticeReadBack()
+{
+    ReadBacks::add(
+        {QStringLiteral("notice:*"),
+         [](const QStringList&, const QList<QVariantMap>& requests) {
+             for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
+                 if (it->value(QStringLiteral("command")).toInt() == 10 &&
+                     it->value(QStringLiteral("command2")).toInt() == 5) {
+                     return NoticeRequests::heldOf(it->value(QStringLiteral("context")).toMap());
+                 }
+             }
+             return QString();
+         },
+         [](const QStringList& parts, std::function<void(const std::optional<QString>&)> answer) {
+             NoticeRequests::readHeld(parts.value(1), std::move(answer));
+         }});
 }
 
 } // namespace
@@ -59,6 +88,7 @@ void registerComposeKinds()
 void registerComposeScenes()
 {
     registerComposeKinds();
+    registerNoticeReadBack();
     Storyboard::registerScene(ComposeScreen::storyboardName(), ComposeScreen::identifier(),
                               [] { return new ComposeScreen(); });
     Storyboard::registerScene(ComposeClassChooserScreen::storyboardName(),

@@ -205,6 +205,12 @@ void ComposeScreen::setUpWriteFlow()
                                                          QString::number(m_mes_id))
                                       : QString();
         });
+    if (const ComposeKinds::Record record =
+            ComposeKinds::record(ComposeKinds::nameOf(m_controllerType))) {
+        // The post is what the service is asked to hold, in the terms the kind's other
+        // publisher gives the same post: one post, whichever screen asks.
+        m_flow->recordFrom([this, record] { return record(draft({})); });
+    }
     if (m_publishType == 0 && canSend()) {
         // A new post sent twice is two posts: after a lost answer the kind's list is asked
         // first where it can be, else the teacher decides.

@@ -652,6 +652,13 @@ void NoticePublishScreen::setUpWriteFlow()
                                m_addImage ? m_addImage->pictureChoice() : QString()}
                 .join(QLatin1Char('\n'));
         })
+        // The notice is what the service is asked to hold, in the terms the compose screen
+        // gives the same notice: one notice, whichever of them asks.
+        .recordFrom([this] {
+            return m_titleField && m_contentView
+                       ? NoticeRequests::recordOf(publishContext({}), m_timeChosen)
+                       : QString();
+        })
         .pictures([this] { return m_images; })
         .write([this](const UploadedPictures& pictures, WriteBlock done) {
             const bool edit = !m_notiID.isEmpty();

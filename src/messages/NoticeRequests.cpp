@@ -1,6 +1,7 @@
 #include "messages/NoticeRequests.h"
 
 #include "messages/MessagesLog.h"
+#include "messages/PostPrint.h"
 #include "net/Request.h"
 #include "net/ResultRequest.h"
 #include "session/BaseUser.h"
@@ -50,6 +51,69 @@ QVariantMap NoticeRequests::publishContext(bool isModify, const QString& notific
         c.insert(QStringLiteral("source"), 1);
     }
     return c;
+}
+
+namespace
+{
+// What a notice (as sent, or as read) is made of that the service keeps and a read gives back.
+QVariantMap heldFields(const QVariantMap& notice)
+{
+    return {{QStringLiteral("title"), notice.value(QStringLiteral("title")).toString()},
+            {QStringLiteral("text"), notice.value(QStringLiteral("context")).toString()},
+            {QStringLiteral("classes"),
+             PostPrint::ids(notice.value(QStringLiteral("class_ids")).toString())},
+            {QStringLiteral("groups"),
+             PostPrint::ids(notice.value(QStringLiteral("group_ids")).toString())},
+            {QStringLiteral("sms"), notice.value(QStringLiteral("mes")).toInt()},
+            {QStringLiteral("pictures"),
+             PostPrint::pictures(notice.value(QStringLiteral("mes_pic")).toString())}};
+}
+} // namespace
+
+QString NoticeRequests::heldOf(const QVariantMap& notice)
+{
+    if (notice.value(QStringLiteral("title")).toString().isEmpty()) {
+        return {};
+    }
+    return PostPrint::of(heldFields(notice));
+}
+
+QString NoticeRequests::recordOf(const QVariantMap& context, bool timeChosen)
+{
+    if (context.value(QStringLiteral("title")).toString().isEmpty()) {
+        return {};
+    }
+    QVariantMap record = heldFields(context);
+    record.insert(QStringLiteral("recipients"),
+                  PostPrint::ids(context.value(QStringLiteral("string_sender")).toString()));
+    if (timeChosen) {
+        record.insert(QStringLiteral("planned"),
+                      PostPrint::minute(context.value(QStringLiteral("plan_time")).toString()));
+    }
+    return PostPrint::of(record);
+}
+
+void NoticeRequests::readHeld(const QString& notiID,
+                              std::function<void(const std::optional<QString>& held)> answer)
+{
+    const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
+    RequestOptions quietly;
+    quietly.useIndicator = false;
+    quietly.useErrorAlertView = false;
+    Request::send(nullptr,
+                  Request::make(10, 3,
+                                {{QStringLiteral("id"), orEmpty(notiID)},
+                                 {QStringLiteral("school_id"),
+                                  orNull(identity ? identity->school_id() : QVariant())}}),
+                  quietly, [answer](const Reply& reply) {
+                      const QVariantMap notice = reply.context().toMap();
+                      // A reply without a title is the service's "no such notice".
+                      if (reply.failed() || !notice.contains(QStringLiteral("title"))) {
+                          answer(std::nullopt);
+                          return;
+                      }
+                      answer(heldOf(notice));
+                  });
 }
 
 int NoticeRequests::pictureCount(const QString& imageString)

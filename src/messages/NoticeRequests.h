@@ -99,6 +99,21 @@ public:
     static void requestReadStatus(QObject* owner, const QString& notiID, int status,
                                   ResultBlock<QStringList> block);
 
+    // What a publish or change context (10/4, 10/5) asks the service to keep of a notice, in
+    // the terms a read of it (10/3) gives back, so that one function reads both: its title and
+    // text, classes and groups as sets, its SMS copy and its pictures by name. Its publish time
+    // is left out: one the form filled in as "now" is the moment of each send, which a service
+    // may keep as its own. Empty for a context without a title.
+    static QString heldOf(const QVariantMap& notice);
+    // What identifies the new notice a publish context makes, whichever screen builds it: what
+    // it asks the service to keep, who of the classes it goes to, and its publish time to the
+    // minute where the teacher chose one (chosen).
+    static QString recordOf(const QVariantMap& context, bool timeChosen);
+    // Reads one of the teacher's own notices (10/3) with no overlay and no alert, for no screen,
+    // and answers it in heldOf's terms; nullopt when it could not be read.
+    static void readHeld(const QString& notiID,
+                         std::function<void(const std::optional<QString>& held)> answer);
+
     // How many non-empty parts the picture text has when split at ",".
     static int pictureCount(const QString& imageString);
 

@@ -15,7 +15,6 @@
 #include "ui/PublishLeaveQuestion.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
-#include "write/WriteExchanges.h"
 #include "write/WriteSubject.h"
 
 #include <QCheckBox>
@@ -361,6 +360,17 @@ void HomeworkPublishScreen::setUpWriteFlow()
                                m_addimage ? m_addimage->pictureChoice() : QString()}
                 .join(QLatin1Char('\n'));
         })
+        // The homework is what the service is asked to hold, in the terms the compose screen
+        // gives the same homework: one homework, whichever of them asks.
+        .recordFrom([this] {
+            if (!m_textView || !m_pushButton) {
+                return QString();
+            }
+            return HomeworkRequests::recordOf(
+                publishContextFor(chopCommas(m_classids),
+                                  m_addimage ? m_addimage->serverAddresses() : QStringList()),
+                planned());
+        })
         .pictures([this] { return takePictures(); })
         .write([this](const UploadedPictures& pictures, WriteBlock done) {
             writeHomework(pictures, std::move(done));
@@ -456,23 +466,29 @@ void HomeworkPublishScreen::writeHomework(const UploadedPictures& pictures, Writ
     QPointer<HomeworkPublishScreen> self(this);
     const QString failed =
         m_isModifyHomework ? QStringLiteral("作业修改失败") : QStringLiteral("作业布置失败");
-    // Answered at once, within the write flow's send, unless the classes had to load first.
+    // Answered at once, within the write flow's send: the press waited for the classes
+    // (pressProcess).
     auto withinSend = std::make_shared<bool>(true);
     AllClassesText::explicitIds(
         m_classids,
-        [self, pictures, done, withinSend](const QString& ids) {
+        [self, pictures, done, withinSend, failed](const QString& ids) {
             if (!self) {
                 return;
             }
-            if (*withinSend) {
-                self->writeHomeworkTo(chopCommas(ids), pictures, done);
+            if (!*withinSend) {
+                // The classes were gone by the time the write went (the session changed):
+                // sent now, the homework would go outside the write that stands for it, which
+                // the same homework pressed again waits for. Nothing went.
+                done(WriteResult::refused(failed));
                 return;
             }
-            // Sent after the flow's send, the request is followed here as the flow follows its
-            // own: its lost answer is told once, its late answer still settles it, and later
-            // writes to the homework wait for it.
-            WriteExchanges::send([&] { self->writeHomeworkTo(chopCommas(ids), pictures, done); },
-                                 {true, true, self->subject(), false});
+            const QVariantMap context =
+                self->publishContextFor(chopCommas(ids), self->pictureAddresses(pictures));
+            if (context.isEmpty()) {
+                done(WriteResult::refused());
+                return;
+            }
+            HomeworkRequests::publishContextWith(self, self->m_isModifyHomework, context, done);
         },
         [self, done, failed](const Error&) {
             if (self) {
@@ -482,15 +498,13 @@ void HomeworkPublishScreen::writeHomework(const UploadedPictures& pictures, Writ
     *withinSend = false;
 }
 
-void HomeworkPublishScreen::writeHomeworkTo(const QString& classIds,
-                                            const UploadedPictures& pictures, WriteBlock done)
+QVariantMap HomeworkPublishScreen::publishContextFor(const QString& classIds,
+                                                     const QStringList& addresses) const
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     if (!identity) {
-        done(WriteResult::refused());
-        return;
+        return {};
     }
-    const QStringList addresses = pictureAddresses(pictures);
     QString imageUrls(QLatin1String(""));
     for (const QString& address : addresses) {
         imageUrls += address + QLatin1Char(',');
@@ -505,10 +519,6 @@ void HomeworkPublishScreen::writeHomeworkTo(const QString& classIds,
                         {QStringLiteral("pic_mes"), int(addresses.size())},
                         {QStringLiteral("mes_pic"), imageUrls},
                         {QStringLiteral("source"), 1}};
-    if (!m_timeChosen) {
-        // The time the form opened at tells this homework from none.
-        RequestCapture::madeAnew(QStringLiteral("plan_time"));
-    }
     if (m_isModifyHomework) {
         context.insert(QStringLiteral("id"), m_homework_ID);
         context.insert(QStringLiteral("send_type"), identity->user_type());
@@ -519,7 +529,11 @@ void HomeworkPublishScreen::writeHomeworkTo(const QString& classIds,
         context.insert(QStringLiteral("audit_mes"), 1);
         context.insert(QStringLiteral("user_type"), identity->user_type());
     }
-    HomeworkRequests::publishContextWith(this, m_isModifyHomework, context, std::move(done));
+    if (!m_timeChosen) {
+        // The time the form opened at tells this homework from none.
+        RequestCapture::madeAnew(QStringLiteral("plan_time"));
+    }
+    return context;
 }
 
 void HomeworkPublishScreen::networkWithDetails()

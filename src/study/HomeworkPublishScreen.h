@@ -103,8 +103,8 @@ private:
     // service.
     bool mayBeOnService() const;
     void writeHomework(const UploadedPictures& pictures, WriteBlock done);
-    void writeHomeworkTo(const QString& classIds, const UploadedPictures& pictures,
-                         WriteBlock done);
+    // The publish or change context the form sends to classIds with the pictures at addresses.
+    QVariantMap publishContextFor(const QString& classIds, const QStringList& addresses) const;
     // The pictures to upload: those added here. Notes the strip's entries for the write.
     QList<QImage> takePictures();
     // Every picture's address in the strip's order: kept ones as they were, added ones as

@@ -4,12 +4,14 @@
 
 #include "common/Tools.h"
 #include "messages/ComposeClassChooserScreen.h"
+#include "messages/PostPrint.h"
 #include "net/Request.h"
 #include "platform/Clock.h"
 #include "session/AllClassesText.h"
 #include "session/BaseUser.h"
 #include "session/ClassIdText.h"
 #include "session/SubjectCache.h"
+#include "session/TeacherSharedSelections.h"
 #include "session/UserIdentity.h"
 #include "study/ClassSubjectsModel.h"
 #include "uicore/AlertPresenter.h"
@@ -397,6 +399,80 @@ QVariantMap HomeworkRequests::publishContext(bool modify, const QString& homewor
         c.insert(QStringLiteral("user_type"), id.userType);
     }
     return c;
+}
+
+namespace
+{
+// What a homework (as sent, or as read) is made of that the service keeps and a read gives back.
+QVariantMap heldFields(const QVariantMap& homework)
+{
+    return {{QStringLiteral("text"), homework.value(QStringLiteral("context")).toString()},
+            {QStringLiteral("classes"),
+             PostPrint::ids(homework.value(QStringLiteral("class_ids")).toString())},
+            {QStringLiteral("subjects"),
+             PostPrint::ids(homework.value(QStringLiteral("study_ids")).toString())},
+            {QStringLiteral("pictures"),
+             PostPrint::pictures(homework.value(QStringLiteral("mes_pic")).toString())}};
+}
+} // namespace
+
+QString HomeworkRequests::heldOf(const QVariantMap& homework)
+{
+    if (homework.value(QStringLiteral("context")).toString().isEmpty()) {
+        return {};
+    }
+    return PostPrint::of(heldFields(homework));
+}
+
+QString HomeworkRequests::recordOf(const QVariantMap& context, RecordSearch::Planned planned)
+{
+    if (context.value(QStringLiteral("context")).toString().isEmpty()) {
+        return {};
+    }
+    QVariantMap homework = context;
+    if (ClassIdText::namesNoClass(context.value(QStringLiteral("class_ids")).toString())) {
+        // "全部年级" goes out as the teacher's classes by id.
+        if (const auto grades =
+                TeacherSharedSelections::shareInstance().TPermissionGradeOriginal()) {
+            homework.insert(QStringLiteral("class_ids"),
+                            AllClassesText::namesAndIds(*grades).second);
+        }
+    }
+    QVariantMap record = heldFields(homework);
+    const QString minute = PostPrint::minute(context.value(QStringLiteral("plan_time")).toString());
+    switch (planned) {
+    case RecordSearch::Planned::Chosen:
+        record.insert(QStringLiteral("planned"), minute);
+        break;
+    case RecordSearch::Planned::DayChosen:
+        record.insert(QStringLiteral("planned"), minute.left(10));
+        break;
+    case RecordSearch::Planned::Now:
+        break;
+    }
+    record.insert(QStringLiteral("sms"), context.value(QStringLiteral("mes")).toInt());
+    return PostPrint::of(record);
+}
+
+void HomeworkRequests::readHeld(const QString& homeworkID,
+                                std::function<void(const std::optional<QString>& held)> answer)
+{
+    RequestOptions quietly;
+    quietly.useIndicator = false;
+    quietly.useErrorAlertView = false;
+    const QVariantMap c{{QStringLiteral("mes_send_id"), homeworkID},
+                        {QStringLiteral("for_modify"), 1},
+                        {QStringLiteral("school_id"), identity().schoolId}};
+    Request::send(nullptr, Request::make(5, 7, c), quietly, [answer](const Reply& reply) {
+        const QVariantMap context = reply.context().toMap();
+        // A bare two-key context is the service's "no such homework": nothing it holds to show.
+        if (!reply.reply || reply.failed() || context.size() == 2 ||
+            !context.contains(QStringLiteral("homeworkGetDetailByIDEntityResult"))) {
+            answer(std::nullopt);
+            return;
+        }
+        answer(heldOf(context.value(QStringLiteral("homeworkGetDetailByIDEntityResult")).toMap()));
+    });
 }
 
 void HomeworkRequests::homework_netWorkWithPublishHomeworkBy_isModifyHomework(

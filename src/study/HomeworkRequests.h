@@ -18,6 +18,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class HomeworkRequests
 {
@@ -133,6 +134,22 @@ public:
     // A class-id text that names at least one class, as it stands; "" when only blanks and
     // commas are left.
     static QString classIdsOrEmpty(const QString& classIds);
+
+    // What a publish or change context (5/5, 5/4) asks the service to keep of a homework, in
+    // the terms a read of it (5/7) gives back, so that one function reads both: its text, its
+    // classes and subjects as sets and its pictures by name. Its plan time is left out: one the
+    // form filled in as "now" is the moment of each send, which a service may keep as its own.
+    // So is the SMS copy, which a read does not tell. Empty for a context without text.
+    static QString heldOf(const QVariantMap& homework);
+    // What identifies the new homework a publish context makes, whichever screen builds it:
+    // what it asks the service to keep, its SMS copy, and of its plan time only what the
+    // teacher chose (the minute; the day when only the day was chosen; none when it goes out
+    // now). The class chooser's " " counts as the teacher's classes, where they are at hand.
+    static QString recordOf(const QVariantMap& context, RecordSearch::Planned planned);
+    // Reads a homework the teacher sent (5/7) with no overlay and no alert, for no screen, and
+    // answers it in heldOf's terms; nullopt when it could not be read.
+    static void readHeld(const QString& homeworkID,
+                         std::function<void(const std::optional<QString>& held)> answer);
 
 private:
     static void findPublishedIn(QObject* owner, const QString& text, const QString& classIds,

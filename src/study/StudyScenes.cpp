@@ -18,14 +18,21 @@
 #include "study/ScoreTrendScreen.h"
 #include "study/TeacherExamListScreen.h"
 #include "study/TimetableScreen.h"
-#include "write/WriteExchanges.h"
-#include "write/WriteSubject.h"
+#include "write/ReadBacks.h"
 
 #include <QPointer>
 #include <memory>
 
 namespace
 {
+
+QString chopCommas(QString text)
+{
+    while (text.endsWith(QLatin1Char(','))) {
+        text.chop(1);
+    }
+    return text;
+}
 
 // The compose screen's homework goes to explicit classes: the class chooser's " " (every class
 // the teacher may use) is no class id the service takes, so it becomes the teacher's ids here,
@@ -35,34 +42,25 @@ void writeComposedHomework(QObject* owner, const ComposeDraft& d, WriteBlock don
     QPointer<QObject> guard(owner);
     const QString failed =
         d.modify ? QStringLiteral("作业修改失败") : QStringLiteral("作业布置失败");
-    // Answered at once, within the compose screen's send, unless the classes had to load first.
+    // Answered at once, within the compose screen's send: the press waited for the classes
+    // (AllClassesText::whenIdsAtHand).
     auto withinSend = std::make_shared<bool>(true);
     AllClassesText::explicitIds(
         d.classIds,
-        [guard, d, done, withinSend](const QString& ids) {
+        [guard, d, done, withinSend, failed](const QString& ids) {
             if (!guard) {
                 return;
             }
-            QString classIds = ids;
-            while (classIds.endsWith(QLatin1Char(','))) {
-                classIds.chop(1);
-            }
-            const auto send = [&] {
-                HomeworkRequests::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
-                    guard, d.modify, d.id, d.text, classIds, d.groupIds, d.sms, d.planTime,
-                    d.pictures.urlText(), done);
-            };
-            if (*withinSend) {
-                send();
+            if (!*withinSend) {
+                // The classes were gone by the time the write went (the session changed):
+                // sent now, the homework would go outside the write that stands for it, which
+                // the same homework pressed again waits for. Nothing went.
+                done(WriteResult::refused(failed));
                 return;
             }
-            // Sent after the screen's send, the request is followed here as the screen's write
-            // flow follows its own: its lost answer is told once, by the flow, its late answer
-            // is handed to it, and a later write to a changed homework waits for it.
-            WriteExchanges::send(
-                send,
-                {true, true,
-                 d.modify ? WriteSubject::of(QStringLiteral("homework"), d.id) : QString(), false});
+            HomeworkRequests::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
+                guard, d.modify, d.id, d.text, chopCommas(ids), d.groupIds, d.sms, d.planTime,
+                d.pictures.urlText(), done);
         },
         [guard, done, failed](const Error&) {
             // Nothing was sent: the request layer has told why.
@@ -71,6 +69,36 @@ void writeComposedHomework(QObject* owner, const ComposeDraft& d, WriteBlock don
             }
         });
     *withinSend = false;
+}
+
+// What the compose screen's new homework asks the service to hold, in the terms the day
+// screen's publisher gives the same homework: one homework, whichever of them asks.
+QString composedHomeworkRecord(const ComposeDraft& d)
+{
+    return HomeworkRequests::recordOf(
+        HomeworkRequests::publishContext(d.modify, d.id, d.text, d.classIds, d.groupIds, d.sms,
+                                         d.planTime, d.pictures.urlText()),
+        d.publishedNow ? RecordSearch::Planned::Now : RecordSearch::Planned::Chosen);
+}
+
+// A homework's change ("homework:<id>", from the compose screen or the day's publisher) is read
+// back by the journal: what a change asked (5/4) against what the homework's read (5/7) shows.
+void registerHomeworkReadBack()
+{
+    ReadBacks::add(
+        {QStringLiteral("homework:*"),
+         [](const QStringList&, const QList<QVariantMap>& requests) {
+             for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
+                 if (it->value(QStringLiteral("command")).toInt() == 5 &&
+                     it->value(QStringLiteral("command2")).toInt() == 4) {
+                     return HomeworkRequests::heldOf(it->value(QStringLiteral("context")).toMap());
+                 }
+             }
+             return QString();
+         },
+         [](const QStringList& parts, std::function<void(const std::optional<QString>&)> answer) {
+             HomeworkRequests::readHeld(parts.value(1), std::move(answer));
+         }});
 }
 
 // The compose screen sits below this feature; its homework kind loads and sends through the
@@ -112,6 +140,7 @@ void registerHomeworkKind()
         },
         QStringLiteral("作业布置成功"));
     ComposeKinds::setMadeId(QStringLiteral("homework"), &HomeworkRequests::findMade);
+    ComposeKinds::setRecord(QStringLiteral("homework"), &composedHomeworkRecord);
 }
 
 } // namespace
@@ -154,4 +183,5 @@ void registerStudyScenes(ExamWebPages::WebViewSource webViews)
                               HomeworkPublishScreen::identifier(),
                               [] { return new HomeworkPublishScreen(); });
     registerHomeworkKind();
+    registerHomeworkReadBack();
 }

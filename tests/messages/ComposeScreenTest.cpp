@@ -41,12 +41,15 @@
 #include "ui/AlbumListScreen.h"
 #include "ui/AlbumPicker.h"
 #include "ui/DataButton.h"
+#include "ui/PictureStripView.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <atomic>
+#include <memory>
 
 using testsupport::waitUntil;
 
@@ -1008,40 +1011,131 @@ TEST_F(ComposeScreenTest, ANoticeChangedAgainWhileTheFirstIsHeldKeepsTheLaterTex
     }
 }
 
+// A notice's change held as the program quits, and a newer one made after the restart on the
+// other editor: it goes at once and is told done; the older then lands after it, past a second
+// quit, and the notice is read back: the newer change goes again within moments, and the service
+// keeps it.
+TEST_F(ComposeScreenTest, AfterARestartTheNewestChangeOfANoticeIsWhatTheServiceKeeps)
+{
+    const QString id = publishNotice(QStringLiteral("101"), QStringLiteral("重启前后各改一次"));
+    ASSERT_FALSE(id.isEmpty());
+    const QString olderText = QStringLiteral("重启前的修改");
+    const QString newerText = QStringLiteral("重启后的修改");
+    const sandbox::SandboxServer::Handler store = server.handler(10, 5);
+    auto land = std::make_shared<std::atomic<bool>>(false);
+    auto landed = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler(10, 5, [store, land, landed, olderText](const QVariantMap& request) {
+        if (request.value("context").toMap().value("context") != olderText) {
+            return store(request);
+        }
+        testsupport::holdUntil(*land, 60000);
+        const QVariantMap reply = store(request);
+        landed->store(true);
+        return reply;
+    });
+    PressJournal::setReadIntervalForTesting(200);
+    server.clearRecords();
+
+    // The older publisher's change is held, and the program quits.
+    auto* older = qobject_cast<NoticePublishScreen*>(Storyboard::instantiate(
+        NoticePublishScreen::storyboardName(), NoticePublishScreen::identifier()));
+    older->setNotiID(id);
+    nav->pushViewController(older, false);
+    ASSERT_TRUE(
+        waitUntil([&] { return !older->titleField()->text().isEmpty() && requestsIdle(); }));
+    older->contentView()->setText(olderText);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    older->publish();
+    ASSERT_TRUE(waitUntil([] { return alertShows(WriteFlow::unknownOutcomeText()); }));
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    AlertPresenter::shareInstance().removeAllObject();
+    nav->popToRootViewController(false);
+    testsupport::restartWithOpenWrites(60000);
+
+    auto* compose = openCompose(2, 1, id.toInt());
+    ASSERT_TRUE(waitUntil([&] { return compose->chooseGradeId() == "101" && requestsIdle(); }));
+    compose->setInputContext(newerText);
+    compose->navBarButtonItemAction(compose->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return top() != compose; })) << "the newer change goes at once";
+    waitForRequests();
+    EXPECT_EQ(storedNotice(id).context, newerText);
+    testsupport::restartWithOpenWrites(60000);
+
+    land->store(true);
+    ASSERT_TRUE(waitUntil([&] { return landed->load(); })) << "the older lands after it";
+    ASSERT_TRUE(
+        waitUntil([&] { return storedNotice(id).context == newerText && requestsIdle(); }, 10000))
+        << "read back, the newer change goes again at once, not at the older's bound";
+    int newerSends = 0;
+    for (const auto& r : server.receivedRequests()) {
+        newerSends += r.json.value("command").toInt() == 10 &&
+                      r.json.value("command2").toInt() == 5 &&
+                      r.json.value("context").toMap().value("context") == newerText;
+    }
+    EXPECT_EQ(newerSends, 2);
+    server.setHandler(10, 5, store);
+    PressJournal::setReadIntervalForTesting(0);
+    PressJournal::restartForTesting();
+}
+
 // A new notice whose answer the service holds, left by back, and written again the same on a
 // form opened anew a minute later, or after a restart while the first may still land: the notice
 // planned for "now" is the same notice, whatever moment the second form fills in; it is looked
-// for from the first send on and made once. Both notice publishers.
+// for from the first send on and made once. Both notice publishers, and either of them after the
+// other: the notice is what the service is asked to hold, whichever screen asks; with a picture
+// too, known by its content, not by the address each upload gets.
 TEST_F(ComposeScreenTest, TheSameNoticeFromAFormOpenedAnewIsMadeOnce)
 {
+    // Pictures go up to the service's web side.
+    Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(server.httpPort()));
+    // Each form chooses the same picture anew.
+    const auto picture = [] {
+        QImage image(12, 9, QImage::Format_RGB32);
+        image.fill(Qt::darkMagenta);
+        return image;
+    };
     struct Publisher {
         const char* name;
-        // Opens the publisher over the root with the notice written; answers its flow.
-        std::function<WriteFlow*(const QString& title)> open;
+        // Opens the publisher over the root with the notice written for the parents and the
+        // group 32 (and a picture); answers its flow.
+        std::function<WriteFlow*(const QString& title, bool picture)> open;
     };
     const Publisher publishers[] = {
         {"compose screen",
-         [&](const QString& title) {
+         [&](const QString& title, bool withPicture) {
              auto* vc = openCompose(2);
              vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
                                             QStringLiteral("101"), {});
-             vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
+             vc->takeRecipients(QStringLiteral("32,"), QStringLiteral("班委"), true);
              QApplication::processEvents();
              type(vc->titleField(), title);
              type(vc->contextView(), QStringLiteral("同一份通知的正文"));
+             if (withPicture) {
+                 vc->addimage()->imagePickerController(picture());
+                 EXPECT_EQ(vc->saveChooseImages().size(), 1);
+             }
              return vc->writeFlow();
          }},
         {"older publisher",
-         [&](const QString& title) -> WriteFlow* {
+         [&](const QString& title, bool withPicture) -> WriteFlow* {
              auto* vc = qobject_cast<NoticePublishScreen*>(Storyboard::instantiate(
                  NoticePublishScreen::storyboardName(), NoticePublishScreen::identifier()));
              nav->pushViewController(vc, false);
              EXPECT_TRUE(waitUntil([&] { return vc->groupView()->buttons().size() == 3; }));
              vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
                                             QStringLiteral("101"), {});
+             vc->toggle(vc->kindButton(100));
              vc->toggle(vc->groupView()->buttons().at(1));
              type(vc->titleField(), title);
              type(vc->contentView(), QStringLiteral("同一份通知的正文"));
+             if (withPicture) {
+                 auto* strip = vc->findChild<PictureStripView*>(QStringLiteral("addImage"));
+                 EXPECT_TRUE(strip);
+                 if (strip) {
+                     strip->imagePickerController(picture());
+                 }
+             }
              return testsupport::child<WriteFlow*>(vc);
          }},
     };
@@ -1050,14 +1144,22 @@ TEST_F(ComposeScreenTest, TheSameNoticeFromAFormOpenedAnewIsMadeOnce)
         ASSERT_TRUE(screen);
         screentest::click(screen->rightBtnItem());
     };
+    struct Case {
+        int first;
+        int again;
+        bool picture;
+    };
+    const Case cases[] = {{0, 0, false}, {1, 1, false}, {0, 1, true}, {1, 0, true}};
     WriteFlow::setLastRunLookUpIntervalForTesting(200);
     int n = 0;
-    for (const Publisher& p : publishers) {
+    for (const Case& c : cases) {
         for (const bool restart : {false, true}) {
-            SCOPED_TRACE(std::string(p.name) +
+            SCOPED_TRACE(std::string(publishers[c.first].name) + " then " +
+                         publishers[c.again].name + (c.picture ? ", with a picture" : "") +
                          (restart ? ", after a restart" : ", a minute later"));
             const QString title = QStringLiteral("再写一遍的通知%1").arg(++n);
-            ASSERT_TRUE(p.open(title));
+            server.clearRecords();
+            ASSERT_TRUE(publishers[c.first].open(title, c.picture));
             waitForRequests();
             testsupport::HeldReply held(server, 10, 4);
             GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
@@ -1079,7 +1181,7 @@ TEST_F(ComposeScreenTest, TheSameNoticeFromAFormOpenedAnewIsMadeOnce)
                 testsupport::restartWithOpenWrites(4000);
             }
             Clock::setOffsetForTesting(61000);
-            ASSERT_TRUE(p.open(title));
+            ASSERT_TRUE(publishers[c.again].open(title, c.picture));
             QPointer<ViewController> again = top();
             ASSERT_NO_FATAL_FAILURE(press());
             testsupport::processEventsFor(600);
@@ -1095,6 +1197,11 @@ TEST_F(ComposeScreenTest, TheSameNoticeFromAFormOpenedAnewIsMadeOnce)
                 listed += row.toMap().value("message_type_name").toString() == title;
             }
             EXPECT_EQ(listed, 1);
+            int uploads = 0;
+            for (const auto& r : server.receivedHttpRequests()) {
+                uploads += r.method == "POST";
+            }
+            EXPECT_EQ(uploads, c.picture ? 1 : 0) << "the picture went up once";
             AlertPresenter::shareInstance().removeAllObject();
             nav->popToRootViewController(false);
         }

@@ -925,6 +925,59 @@ TEST_F(InternalMessageChatTest, AfterARestartTheLastRunsHeldTextShowsOnItsWay)
     PressJournal::restartForTesting();
 }
 
+// A group text whose send the service holds as the program ends shows again in its chat after
+// the restart, on its way, while that send may land. A group send has nothing to look it up by:
+// once it can no longer land, what became of it is unknown, and it is told so, never as failed;
+// its mark then asks before it sends the text again.
+TEST_F(InternalMessageChatTest, AGroupTextHeldOverARestartShowsOnItsWayThenAsOfUnknownOutcome)
+{
+    logIn("teacher");
+    const QVariantList parents{QVariantMap{{"gen_id", 50001}, {"genearch_name", "甲"}},
+                               QVariantMap{{"gen_id", 50002}, {"genearch_name", "乙"}}};
+    const auto openGroup = [&] {
+        return open([&](ChatScreen* c) {
+            c->setChatType(1);
+            c->setParentContactsArr(parents);
+        });
+    };
+    const QString text = QStringLiteral("明天的家长会改到下午");
+    const QString sendAgain = QStringLiteral("上次提交未收到答复，可能已经成功。确定再次提交吗？");
+    testsupport::HeldReply held(server, 12, 5);
+    auto* chat = openGroup();
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    type(chat, text);
+    screentest::click(chat->sendBtn());
+    ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+    testsupport::processEventsFor(2000); // past its reply wait
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+
+    // The program ends with the send held, and starts again.
+    delete window;
+    window = nullptr;
+    delete ChatOutbox::of(ChatScreen::groupSubjectOf(parents, {}));
+    restart(2500);
+    chat = openGroup();
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(chat, text) == 1; })) << "the held text shows";
+    EXPECT_EQ(chat->rows().back().sendState(), SendStateButton::Sending) << "on its way";
+    EXPECT_FALSE(testsupport::alertWasShown(sendAgain, 300)) << "nothing is asked yet";
+
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(chat, text, true) == 1; }, 15000))
+        << "its mark once the held send can no longer land";
+    EXPECT_TRUE(alertShown(WriteFlow::unknownOutcomeText()));
+    EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("发送失败"), 0));
+    EXPECT_EQ(held.count(), 1) << "nothing goes by itself";
+    AlertPresenter::shareInstance().removeAllObject();
+
+    held.release();
+    ASSERT_NO_FATAL_FAILURE(tapLastRowsMark(chat));
+    ASSERT_TRUE(waitUntil([&] { return tapAlertButton(sendAgain, QStringLiteral("再次提交")); }));
+    ASSERT_TRUE(waitUntil([&] { return chat->rows().back().sendState() == 0 && requestsIdle(); }));
+    EXPECT_EQ(held.count(), 2);
+    EXPECT_EQ(rowsOf(chat, text), 1);
+    PressJournal::restartForTesting();
+}
+
 // A text pressed while an earlier one's answer is held waits behind it with no overlay over
 // the chat: it leaves the input at once and shows on its way, and neither the second click of a
 // double click nor the same text typed and pressed again sends it once more. A double click on a

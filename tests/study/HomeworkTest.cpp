@@ -754,61 +754,97 @@ TEST_F(HomeworkTest, ADayChangedAfterALostAnswerGoesAsAChange)
 // on a form opened anew a minute later, or after a restart, while that answer may still come: its
 // moment is the new press's, yet it is the same homework; the press waits, looks it up from the
 // first send on, finds it, and the homework is made once. The day's publisher and the list's
-// compose screen alike.
+// compose screen alike, and either of them after the other: the homework is what the service is
+// asked to hold, whichever screen asks; with a picture too, known by its content, not by the
+// address each upload gets.
 TEST_F(HomeworkTest, TheSameHomeworkPublishedNowOnANewScreenIsNotMadeTwice)
 {
     logInAs(QStringLiteral("teacher"), 0);
+    // Pictures go up to the service's web side.
+    Connector::setWebHost(QStringLiteral("127.0.0.1:%1").arg(server.httpPort()));
     struct Publisher {
         const char* name;
-        // Opens the form with the homework written, over the class's day; answers it.
-        std::function<FormScreen*(const QString& text)> open;
+        // Opens the form with the homework written for the subjects (and a picture), over the
+        // class's day; answers it.
+        std::function<FormScreen*(const QString& text, const QString& subjects, bool picture)> open;
+    };
+    // Each form chooses the same picture anew.
+    const auto picture = [] {
+        QImage image(12, 9, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        return image;
     };
     HomeworkDayScreen* day = nullptr;
     const Publisher publishers[] = {
         {"day's publisher",
-         [&](const QString& text) -> FormScreen* {
+         [&](const QString& text, const QString& subjects, bool withPicture) -> FormScreen* {
              day->publishHomework();
              auto* vc = qobject_cast<HomeworkPublishScreen*>(nav->topViewController());
              EXPECT_TRUE(vc);
              if (!vc) {
                  return nullptr;
              }
-             vc->takeSubjects(QStringLiteral("语文"), QStringLiteral("1,"));
+             vc->takeSubjects(QStringLiteral("语文,数学"), subjects);
              testsupport::tapAndType(vc->textView(), text);
+             if (withPicture) {
+                 vc->addimage()->imagePickerController(picture());
+             }
              return vc;
          }},
         {"list's compose screen",
-         [&](const QString& text) -> FormScreen* {
+         [&](const QString& text, const QString& subjects, bool withPicture) -> FormScreen* {
              auto* vc = qobject_cast<ComposeScreen*>(Storyboard::instantiate(
                  ComposeScreen::storyboardName(), ComposeScreen::identifier()));
              vc->setControllerType(1);
              nav->pushViewController(vc, false);
              vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
                                             QStringLiteral("101"), {});
-             vc->takeSubjects(QStringLiteral("1,"), QStringLiteral("语文"));
+             vc->takeSubjects(subjects, QStringLiteral("语文,数学"));
              EXPECT_TRUE(waitUntil(requestsIdle));
              testsupport::tapAndType(vc->contextView(), text);
+             if (withPicture) {
+                 vc->addimage()->imagePickerController(picture());
+                 EXPECT_EQ(vc->saveChooseImages().size(), 1);
+             }
              return vc;
          }},
     };
+    struct Case {
+        int first;
+        int again;
+        bool picture;
+        // The subjects as each form lists them: the other screen may list them in another order.
+        const char* subjects;
+        const char* againSubjects;
+    };
+    const Case cases[] = {{0, 0, false, "1,", "1,"},
+                          {1, 1, false, "1,", "1,"},
+                          {0, 1, true, "1,2,", "2,1,"},
+                          {1, 0, true, "2,1,", "1,2,"}};
     WriteFlow::setLastRunLookUpIntervalForTesting(200);
     int n = 0;
-    for (const Publisher& p : publishers) {
+    for (const Case& c : cases) {
         for (const bool restart : {false, true}) {
-            SCOPED_TRACE(std::string(p.name) +
+            SCOPED_TRACE(std::string(publishers[c.first].name) + " then " +
+                         publishers[c.again].name + (c.picture ? ", with a picture" : "") +
                          (restart ? ", after a restart" : ", a minute later"));
             day = openTeachersDay();
             day->setClassName(QStringLiteral("一年级(1)班"));
             day->setClass_id(QStringLiteral("101"));
             const QString text = QStringLiteral("现在布置的同一份作业%1").arg(++n);
             testsupport::HeldReply held(server, 5, 5);
+            server.clearRecords();
             {
-                QPointer<FormScreen> first = p.open(text);
+                QPointer<FormScreen> first =
+                    publishers[c.first].open(text, QString::fromLatin1(c.subjects), c.picture);
                 ASSERT_TRUE(first);
                 ShortReplyWait shortWait;
                 screentest::click(first->rightBtnItem());
-                ASSERT_TRUE(waitUntil(
-                    [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
+                ASSERT_TRUE(waitUntil([&] {
+                    return held.arrived() && alertShows(WriteFlow::unknownOutcomeText());
+                })) << "held "
+                    << held.count()
+                    << ", alerts: " << testsupport::alertTexts().join(" | ").toStdString();
                 shortWait.end();
                 AlertPresenter::shareInstance().removeAllObject();
                 // Back, and "退出" to the question whether to leave what may be on the service.
@@ -823,7 +859,8 @@ TEST_F(HomeworkTest, TheSameHomeworkPublishedNowOnANewScreenIsNotMadeTwice)
                 testsupport::restartWithOpenWrites(4000);
             }
             Clock::setOffsetForTesting(61000);
-            QPointer<FormScreen> again = p.open(text);
+            QPointer<FormScreen> again =
+                publishers[c.again].open(text, QString::fromLatin1(c.againSubjects), c.picture);
             ASSERT_TRUE(again);
             screentest::click(again->rightBtnItem());
             testsupport::processEventsFor(600);
@@ -835,6 +872,11 @@ TEST_F(HomeworkTest, TheSameHomeworkPublishedNowOnANewScreenIsNotMadeTwice)
             waitForRequests();
             Clock::setOffsetForTesting(0);
             EXPECT_EQ(held.count(), 1) << "one homework";
+            int uploads = 0;
+            for (const auto& r : server.receivedHttpRequests()) {
+                uploads += r.method == "POST";
+            }
+            EXPECT_EQ(uploads, c.picture ? 1 : 0) << "the picture went up once";
             EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("作业布置成功")));
             AlertPresenter::shareInstance().removeAllObject();
             nav->popToRootViewController(false);
@@ -2487,6 +2529,126 @@ TEST_F(HomeworkTest, AChangePressedAgainGoesAfterTheHeldOneAndIsTheOneKept)
         AlertPresenter::shareInstance().removeAllObject();
         nav->popToRootViewController(false);
     }
+}
+
+// After a restart with a change of a homework still held, a newer change from either screen goes
+// at once and is told done; when the older then lands after it, also after a second quit, the
+// homework is read back and the newer change goes again within moments: the service ends holding
+// the newest press, not the one that landed last.
+TEST_F(HomeworkTest, AfterARestartTheNewestChangeOfAHomeworkIsWhatTheServiceKeeps)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString plan = QDate::currentDate().addDays(1).toString("yyyy-MM-dd") + " 09:30:00";
+    const QString unanswered = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+    enum Screen { DayPublisher, ListChange };
+    struct Opened {
+        FormScreen* screen = nullptr;
+        std::function<void(const QString&)> write;
+    };
+    const auto open = [&](Screen kind, const QString& id, const QString& stored) {
+        if (kind == DayPublisher) {
+            HomeworkPublishScreen* publisher = openPublisherOn(id);
+            EXPECT_TRUE(waitUntil(
+                [&] { return publisher->textView()->toPlainText() == stored && requestsIdle(); }));
+            return Opened{publisher, [publisher](const QString& t) {
+                              publisher->textView()->setPlainText(t);
+                          }};
+        }
+        HomeworkListScreen* list = openList();
+        RowActionButton edit;
+        edit.type = 1;
+        edit.homework_id = id;
+        list->deleteOrEditHomeworkWithButton(&edit);
+        auto* compose = qobject_cast<ComposeScreen*>(nav->topViewController());
+        EXPECT_TRUE(compose);
+        if (!compose) {
+            return Opened{};
+        }
+        EXPECT_TRUE(
+            waitUntil([&] { return compose->saveInputContext() == stored && requestsIdle(); }));
+        return Opened{compose, [compose](const QString& t) { compose->setInputContext(t); }};
+    };
+    struct Case {
+        const char* name;
+        Screen first;
+        Screen second;
+        bool quitsAgain;
+    };
+    const Case cases[] = {
+        {"the day's publisher, then the list's change", DayPublisher, ListChange, false},
+        {"the list's change, then the day's publisher, and a second quit", ListChange, DayPublisher,
+         true},
+    };
+    PressJournal::setReadIntervalForTesting(200);
+    const sandbox::SandboxServer::Handler store = server.handler(5, 4);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString base = QStringLiteral("重启前后各改一次的作业%1").arg(++n);
+        ASSERT_TRUE(publish(false, {}, base, QStringLiteral("101"), QStringLiteral("1"), {}, plan)
+                        .isDone());
+        const QString id = plannedId(base, plan);
+        ASSERT_FALSE(id.isEmpty());
+        const QString older = base + QStringLiteral("（旧）");
+        const QString newer = base + QStringLiteral("（新）");
+        // The service holds the older change until the test lets it land.
+        auto land = std::make_shared<std::atomic<bool>>(false);
+        auto landed = std::make_shared<std::atomic<bool>>(false);
+        server.setHandler(5, 4, [store, land, landed, older](const QVariantMap& request) {
+            if (request.value("context").toMap().value("context") != older) {
+                return store(request);
+            }
+            testsupport::holdUntil(*land, 60000);
+            const QVariantMap reply = store(request);
+            landed->store(true);
+            return reply;
+        });
+        server.clearRecords();
+        {
+            ShortReplyWait shortWait;
+            const Opened first = open(c.first, id, base);
+            ASSERT_TRUE(first.screen);
+            first.write(older);
+            first.screen->navBarButtonItemAction(first.screen->rightBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return alertShows(WriteFlow::unknownOutcomeText()); }));
+            AlertPresenter::shareInstance().removeAllObject();
+            screentest::click(first.screen->backBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return alertShows(unanswered); }));
+            tapAlertButton(unanswered, 1);
+            nav->popToRootViewController(false);
+        }
+        testsupport::restartWithOpenWrites(60000);
+
+        const Opened second = open(c.second, id, base);
+        ASSERT_TRUE(second.screen);
+        second.write(newer);
+        second.screen->navBarButtonItemAction(second.screen->rightBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != second.screen; }))
+            << "the newer change goes at once";
+        EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("作业修改成功")));
+        waitForRequests();
+        EXPECT_EQ(storedText(id), newer);
+        if (c.quitsAgain) {
+            testsupport::restartWithOpenWrites(60000);
+        }
+
+        land->store(true);
+        ASSERT_TRUE(waitUntil([&] { return landed->load(); })) << "the older lands after it";
+        ASSERT_TRUE(waitUntil([&] { return storedText(id) == newer && requestsIdle(); }, 10000))
+            << "read back, the newer change goes again at once, not at the older's bound";
+        int newerSends = 0;
+        for (const sandbox::RecordedRequest& rec : server.receivedRequests()) {
+            newerSends += rec.json.value("command").toInt() == 5 &&
+                          rec.json.value("command2").toInt() == 4 &&
+                          rec.json.value("context").toMap().value("context") == newer;
+        }
+        EXPECT_EQ(newerSends, 2);
+        server.setHandler(5, 4, store);
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
+    PressJournal::setReadIntervalForTesting(0);
+    PressJournal::restartForTesting();
 }
 
 // A delete pressed again while the service holds the first (its answer given up for lost)
