@@ -419,7 +419,8 @@ WriteFlow::Print WriteFlow::printOf(const DryRunResult& run) const
         print.requests = requests.join(QLatin1Char('\n'));
         // What the service is asked to hold, whichever screen asks: the form's own state is no
         // part of it, and pictures count by their content.
-        QStringList record = m_recordFrom ? QStringList{m_recordFrom()} : run.requests;
+        const QString from = m_recordFrom ? m_recordFrom() : QString();
+        QStringList record = from.isEmpty() ? run.requests : QStringList{from};
         record << picturesContentPrint();
         print.record = record.join(QLatin1Char('\n'));
     }

@@ -164,6 +164,9 @@ struct Row {
     // its button, and its flow (FromTheOtherScreen).
     std::function<ViewController*()> openOther = {};
     std::function<QWidget*()> otherButton = {};
+    // No read can show what the service holds of the thing (a password): after a restart a save
+    // waits for the last run's save to it, and goes once that can no longer land.
+    bool waitsForLastRun = false;
 };
 
 // Where the rows run: the service, the screen on top, and a way back to an empty stack.
@@ -1074,13 +1077,24 @@ private:
         // Quit with the save held; the service takes it only after the page saved again, and
         // before its bound (which the test ends once it has: a busy machine may take longer
         // than any bound short enough to wait for).
-        restartProgram(PressJournal::boundMs());
+        // A thing no read can show is not pressed over the held save: the press waits for it,
+        // up to a bound short enough to wait for here.
+        const qint64 bound = m_row.waitsForLastRun ? 4000 : PressJournal::boundMs();
+        restartProgram(bound);
         QPointer<ViewController> again = openAgain();
         ASSERT_TRUE(again) << "the page shows the service's data at once after a restart";
         changeForm();
         press();
-        EXPECT_TRUE(testsupport::waitUntil([&] { return held.count() >= 2; }, 3000))
-            << "the save goes at once, not after the last run's write";
+        if (m_row.waitsForLastRun) {
+            testsupport::processEventsFor(500);
+            EXPECT_EQ(held.count(), 1) << "the save waits while the held one may still land";
+            if (const QPointer<WriteFlow> f = flow()) {
+                EXPECT_TRUE(f->isWaitingForEarlierWrite()) << "and says so";
+            }
+        } else {
+            EXPECT_TRUE(testsupport::waitUntil([&] { return held.count() >= 2; }, 3000))
+                << "the save goes at once, not after the last run's write";
+        }
         if (quitAgain) {
             // The program quits again, the older save still held: its screens go as they are.
             heldOnPurpose() = true;
@@ -1092,7 +1106,7 @@ private:
                 }
             }
             AlertPresenter::shareInstance().removeAllObject();
-            restartProgram(PressJournal::boundMs());
+            restartProgram(bound);
         }
         held.release();
         ASSERT_TRUE(testsupport::waitUntil([&] { return held.landed(); }))
