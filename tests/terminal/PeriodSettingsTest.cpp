@@ -782,6 +782,91 @@ TEST_F(PeriodSettingsTest, BellAndBasicSettings)
     EXPECT_EQ(contextsOf(7, 63).last().value("tel").toLongLong(), 8613912345678LL);
     shoot("basic-settings");
 }
+// A page opened again while the save of what it shows is unanswered (the service holds the
+// answer) shows at once what the service holds and takes the user's choice; once the save has
+// ended it reads again and shows what was saved, unless the user chose otherwise meanwhile: that
+// choice stays, and saved, is what the service keeps. The reminders' list shows its reminder at
+// once, offering no 新增 over it, and then the reminder's changed time.
+TEST_F(PeriodSettingsTest, APageOpenedWhileItsSaveIsUnansweredShowsTheServicesDataAtOnce)
+{
+    logInParent();
+    const auto button = [](WatchRingModeScreen* bell, int pattern) {
+        return QList<QPushButton*>{bell->bellBtn(), bell->shakeBtn(), bell->bellAndShakeBtn()}
+            .value(pattern - 1);
+    };
+    const auto storedBell = [this] {
+        return server.handler(7, 67)({{"context", QVariantMap{{"imei", kImei}}}})
+            .value("pattern")
+            .toInt();
+    };
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "another mode chosen before the save ended" : "left as it showed");
+        TerminalSettingsTabsScreen* bar = openSettings(2);
+        auto* bell = page<WatchRingModeScreen>(bar, 1);
+        const int before = bell->pattern().toInt();
+        const int saved = before % 3 + 1;
+        const int mine = saved % 3 + 1;
+        testsupport::HeldReply held(server, 7, 58);
+        shortReplyWait(true);
+        bell->choose(button(bell, saved));
+        bell->pressRight();
+        ASSERT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+        shortReplyWait(false);
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+        server.clearRecords();
+
+        bar = openSettings(2);
+        bell = page<WatchRingModeScreen>(bar, 1);
+        EXPECT_EQ(bell->pattern().toInt(), before) << "what the service holds, at once";
+        if (chosen) {
+            testsupport::tap(button(bell, mine));
+            EXPECT_EQ(bell->pattern().toInt(), mine);
+        }
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 67).size() >= 2; }))
+            << "read again once the save has ended";
+        waitForRequests();
+        testsupport::processEventsFor(100);
+        EXPECT_EQ(storedBell(), saved);
+        if (!chosen) {
+            EXPECT_EQ(bell->pattern().toInt(), saved) << "the saved mode shows";
+        } else {
+            EXPECT_EQ(bell->pattern().toInt(), mine) << "the user's choice stays";
+            bell->pressRight();
+            EXPECT_TRUE(waitUntil([&] { return storedBell() == mine; }));
+        }
+        waitForRequests();
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
+
+    TerminalSettingsTabsScreen* bar = openSettings(2);
+    auto* reminders = page<WatchReminderListScreen>(bar, 0);
+    ASSERT_EQ(reminders->dataSource().size(), 1);
+    reminders->editRow(0);
+    auto* editor = editorOnTop<WatchReminderEditorScreen>();
+    ASSERT_TRUE(editor);
+    editor->LabelledDatePicker(editor->datePicker(), QDateTime(QDate(2027, 2, 3), QTime(7, 45)));
+    testsupport::HeldReply held(server, 7, 60);
+    shortReplyWait(true);
+    editor->pressRight();
+    ASSERT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+    shortReplyWait(false);
+    AlertPresenter::shareInstance().removeAllObject();
+    nav->popToRootViewController(false);
+
+    bar = openSettings(2);
+    reminders = page<WatchReminderListScreen>(bar, 0);
+    ASSERT_EQ(reminders->dataSource().size(), 1) << "the reminder shows at once";
+    EXPECT_FALSE(bar->navigationItem()->rightBarButtonItem()) << "with no 新增 over it";
+    held.release();
+    EXPECT_TRUE(waitUntil([&] {
+        return reminders->dataSource().value(0).remind_time().startsWith(
+            QStringLiteral("2027-02-03 07:45"));
+    })) << "read again once the change has ended";
+    waitForRequests();
+}
 // The program ended while the service held a write of a settings page (it takes it later).
 // Started again, each page reads and shows what the service holds at once and takes the user's
 // change, which goes at once; the service ends with the newest: a switch flipped again as before

@@ -21,6 +21,7 @@
 #include "ui/ListScreenKit.h"
 #include "uicore/ProgressOverlay.h"
 #include "write/FreshRead.h"
+#include "write/PressJournal.h"
 #include "write/WriteExchanges.h"
 #include "write/WriteFlow.h"
 #include "write/WriteSubject.h"
@@ -274,54 +275,63 @@ TEST_F(PhoneSettingsTest, BackLeavesDuringASaveAndTheLateAnswerGoesWithTheEditor
 
 // The watch's white list saved while the service holds the answer: the lost answer is told as of
 // unknown outcome (not as a failed save) and the editor stays. Left and opened again while that
-// save is still open, the editor does not show the list as it was before the save, nor saves
-// it: it shows the list once the save has ended, as the service then holds it. A later list is
-// then saved over it and kept.
-TEST_F(PhoneSettingsTest, AnEditorOpenedWhileASaveOfItsListIsOpenShowsTheListOnlyAfterThatSave)
+// save is still open, the editor shows at once the list the service holds and takes typing; once
+// the save has ended the list is read again and shows what was saved, unless the user typed
+// meanwhile: what was typed stays, and saved after, it is what the service keeps.
+TEST_F(PhoneSettingsTest, AnEditorOpenedWhileASaveOfItsListIsOpenShowsTheListAtOnce)
 {
     const QString watch = QStringLiteral("860000000000001");
-    QPointer<PhoneListEditorScreen> white = openList(4, watch);
-    testsupport::HeldReply held(server, 7, 15);
-    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
-    white->nameChanged(2, QStringLiteral("W8A"));
-    white->phoneChanged(2, QStringLiteral("13800000001"));
-    white->save();
-    ASSERT_TRUE(waitUntil([&] { return held.arrived() && !white->saveFlow()->isInFlight(); }));
-    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
-                                         gateframes::kDefaultReplyTimeoutMs);
-    EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
-    EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("保存失败"), 200));
-    EXPECT_EQ(nav->topViewController(), white.data()) << "the editor stays with its list";
-    AlertPresenter::shareInstance().removeAllObject();
+    int number = 0;
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed into before the save ended" : "left as it showed");
+        const QString saved = QStringLiteral("W8%1").arg(++number);
+        const QString savedTel = QStringLiteral("1380000000%1").arg(number);
+        QPointer<PhoneListEditorScreen> white = openList(4, watch);
+        const PhoneModel before = white->dataSource().at(2);
+        testsupport::HeldReply held(server, 7, 15);
+        shortReplyWait(true);
+        white->nameChanged(2, saved);
+        white->phoneChanged(2, savedTel);
+        white->save();
+        ASSERT_TRUE(waitUntil([&] { return held.arrived() && !white->saveFlow()->isInFlight(); }));
+        shortReplyWait(false);
+        EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+        EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("保存失败"), 200));
+        EXPECT_EQ(nav->topViewController(), white.data()) << "the editor stays with its list";
+        AlertPresenter::shareInstance().removeAllObject();
 
-    nav->popViewController(false);
-    server.clearRecords();
-    white = push<PhoneListEditorScreen>("Main", "CGFamilyCommunicateSettingVC",
-                                        {{"imei", watch}, {"typeNumber", 4}});
-    ASSERT_TRUE(waitUntil([&] { return !contextsOf(7, 6).isEmpty(); }));
-    waitForRequests();
-    testsupport::processEventsFor(100);
-    EXPECT_TRUE(white->form()->isLoading()) << "a list read while the save is open waits";
-    EXPECT_TRUE(white->dataSource().isEmpty()) << "the list before the save is not shown";
-    EXPECT_FALSE(white->tableView()->viewport()->isEnabled())
-        << "nothing is typed into rows the list would overwrite";
-    white->save();
-    EXPECT_TRUE(alertShows(QStringLiteral("数据同步中...")));
-    EXPECT_EQ(held.count(), 1) << "nothing is saved over the open save";
-    AlertPresenter::shareInstance().removeAllObject();
+        nav->popViewController(false);
+        server.clearRecords();
+        white = openList(4, watch);
+        ASSERT_TRUE(white->form()->isLoaded()) << "read at once, not after the open save";
+        EXPECT_EQ(white->dataSource().at(2).phonename, before.phonename)
+            << "what the service holds";
+        QLineEdit* name = testsupport::child<QLineEdit*>(
+            white->tableView()->cellForRow(IndexPath{0, 2}), QStringLiteral("nameTF"));
+        EXPECT_TRUE(white->tableView()->viewport()->isEnabled());
+        const QString mine = QStringLiteral("W9%1").arg(number);
+        if (typed) {
+            testsupport::tapAndRetype(name, mine);
+            EXPECT_EQ(white->dataSource().at(2).phonename, mine) << "the editor takes typing";
+        }
+        EXPECT_EQ(held.count(), 1);
 
-    held.release();
-    ASSERT_TRUE(waitUntil([&] { return white->form()->isLoaded(); }));
-    EXPECT_GE(contextsOf(7, 6).size(), 2) << "the list was read again";
-    EXPECT_TRUE(white->tableView()->viewport()->isEnabled());
-    EXPECT_EQ(white->dataSource().at(2).phonename, QStringLiteral("W8A"));
-    white->nameChanged(2, QStringLiteral("W8B"));
-    white->phoneChanged(2, QStringLiteral("13800000002"));
-    ASSERT_TRUE(saveList(white));
-    EXPECT_TRUE(alertShows(QStringLiteral("保存成功")));
-    white = openList(4, watch);
-    EXPECT_EQ(white->dataSource().at(2).phonename, QStringLiteral("W8B"));
-    EXPECT_EQ(white->dataSource().at(2).tel, QStringLiteral("13800000002"));
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 6).size() >= 2; }))
+            << "the list is read again once the save has ended";
+        waitForRequests();
+        processEventsFor(100);
+        if (!typed) {
+            EXPECT_EQ(white->dataSource().at(2).phonename, saved) << "the saved list shows";
+            EXPECT_EQ(white->dataSource().at(2).tel, savedTel);
+            continue;
+        }
+        EXPECT_EQ(white->dataSource().at(2).phonename, mine) << "what was typed stays";
+        white->phoneChanged(2, QStringLiteral("13800000009"));
+        ASSERT_TRUE(saveList(white));
+        white = openList(4, watch);
+        EXPECT_EQ(white->dataSource().at(2).phonename, mine) << "and is what the service keeps";
+    }
 }
 
 // A list saved, its answer lost, then changed and left unsaved: the late answer that the first
@@ -542,8 +552,9 @@ TEST_F(PhoneSettingsTest, TheOlderScreenShowsItsSectionsAndJudgesItsSaveByTheRep
          "保存成功", true},
         {"empty imei", R"({"command":7,"command2":14,"imei":"","context":"{\"res\":2}"})",
          "保存失败", false},
-        // An answer that did not come is told as of unknown outcome, not as a failure.
-        {"no reply", "not json", "未收到答复，无法确认是否已提交成功", false},
+        // An answer that did not come is told as of unknown outcome, not as a failure; the
+        // lists, unchanged since they were read, are read again once that write has ended.
+        {"no reply", "not json", "未收到答复，无法确认是否已提交成功", true},
         {"no network", "", "保存失败", false},
     };
     for (const Case& c : cases) {
@@ -565,8 +576,12 @@ TEST_F(PhoneSettingsTest, TheOlderScreenShowsItsSectionsAndJudgesItsSaveByTheRep
                 EXPECT_FALSE(testsupport::alertWasShown(other, 200)) << qPrintable(other);
             }
         }
-        waitForRequests();
-        EXPECT_EQ(!contextsOf(7, 5).isEmpty(), c.reloads);
+        if (c.reloads) {
+            EXPECT_TRUE(waitUntil([&] { return !contextsOf(7, 5).isEmpty(); }));
+        } else {
+            waitForRequests();
+            EXPECT_TRUE(contextsOf(7, 5).isEmpty());
+        }
         ASSERT_TRUE(waitUntil([&] { return !screen->form()->isLoading(); }));
         AlertPresenter::shareInstance().removeAllObject();
     }
@@ -859,9 +874,8 @@ TEST_F(PhoneSettingsTest, TheOlderScreenSavesOnlyWhatItsOwnLoadOfItsTerminalGave
 TEST_F(PhoneSettingsTest, TheCardsAllListsSaveGoesInOrderWithTheListEditorsAndTheHandsFreeSwitch)
 {
     // Shown again while the editor's save of the white list is held, the all-lists screen, which
-    // also writes the white list, neither shows nor saves the lists as they were before that
-    // save: it shows them once the save has ended, with the editor's number, and its save then
-    // keeps that number.
+    // also writes the white list, shows at once the lists the service holds; once that save has
+    // ended it reads them again and shows the editor's number, and its save then keeps it.
     QPointer<StudentCardPhoneListsScreen> all = open<StudentCardPhoneListsScreen>(
         "Main", "PhoneNumberSettingViewController", {{"imei", kCard}});
     QPointer<PhoneListEditorScreen> white = openList(1);
@@ -880,16 +894,15 @@ TEST_F(PhoneSettingsTest, TheCardsAllListsSaveGoesInOrderWithTheListEditorsAndTh
         ASSERT_TRUE(waitUntil([&] { return !contextsOf(7, 5).isEmpty(); }));
         waitForRequests();
         processEventsFor(100);
-        EXPECT_TRUE(all->form()->isLoading()) << "a read while the save is open waits";
+        EXPECT_TRUE(all->form()->isLoaded() && !all->form()->isLoading())
+            << "a read while the save is open shows at once";
         EXPECT_FALSE(holds(all->lists()[1], QStringLiteral("13900000003")));
-        all->save();
-        EXPECT_TRUE(alertShows(QStringLiteral("数据同步中...")));
-        EXPECT_TRUE(contextsOf(7, 14).isEmpty()) << "nothing goes while the white list is held";
-        AlertPresenter::shareInstance().removeAllObject();
+        EXPECT_TRUE(contextsOf(7, 14).isEmpty());
         held.release();
     }
-    ASSERT_TRUE(waitUntil([&] { return all->form()->isLoaded() && !all->form()->isLoading(); }));
-    EXPECT_TRUE(holds(all->lists()[1], QStringLiteral("13900000003")));
+    ASSERT_TRUE(waitUntil([&] { return holds(all->lists()[1], QStringLiteral("13900000003")); }))
+        << "read again once the editor's save has ended";
+    EXPECT_GE(contextsOf(7, 5).size(), 2);
     waitForRequests();
     AlertPresenter::shareInstance().removeAllObject();
     all->save();
@@ -1085,5 +1098,85 @@ TEST_F(PhoneSettingsTest, AfterARestartWithASaveHeldTheListsShowAtOnceAndTheNewe
             nav->popToRootViewController(false);
         }
     }
+}
+
+// The program ended while the service held a save of the watch's white list; started again, a
+// newer list was saved (it goes at once), and the program ended again before the held save
+// landed. Started once more with the white list open, the held save lands: the newest list goes
+// again as soon as a read of the list shows the held one (reads come about every interval), or,
+// where none has come, once the held one can no longer land; the service ends with the newest,
+// and the open page reads the list again once that send is answered.
+TEST_F(PhoneSettingsTest, AListSavedBetweenTwoQuitsIsWhatTheServiceEndsWith)
+{
+    const QString watch = QStringLiteral("860000000000001");
+    const auto stored = [&] {
+        return server.handler(7, 6)({{"context", QVariantMap{{"imei", watch}}}});
+    };
+    const auto field = [](PhoneListEditorScreen* editor) {
+        return testsupport::child<QLineEdit*>(editor->tableView()->cellForRow(IndexPath{0, 2}),
+                                              QStringLiteral("telTF"));
+    };
+    // The program ends: its screens go, and nothing of them hears an answer.
+    const auto quit = [this] {
+        nav->popToRootViewController(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    int number = 50;
+    for (const bool read : {true, false}) {
+        SCOPED_TRACE(read ? "a read shows the held save landed" : "the held save's bound passes");
+        // No read comes within the test where the bound is what ends the held save.
+        PressJournal::setReadIntervalForTesting(read ? 300 : 600000);
+        const QString older = QStringLiteral("138000000%1").arg(++number);
+        const QString newer = QStringLiteral("138000000%1").arg(++number);
+        const auto sentNewer = [&] {
+            const QList<QVariantMap> sent = contextsOf(7, 15);
+            return std::count_if(sent.cbegin(), sent.cend(),
+                                 [&](const QVariantMap& one) { return carries(one, newer); });
+        };
+        HeldWrite held(server, 7, 15,
+                       [older](const QVariantMap& sent) { return carries(sent, older); });
+        PhoneListEditorScreen* white = openList(4, watch);
+        testsupport::tapAndRetype(field(white), older);
+        shortReplyWait(true);
+        white->pressRight();
+        ASSERT_TRUE(waitUntil([&] { return white->saveFlow()->isLastOutcomeUnknown(); }));
+        shortReplyWait(false);
+        AlertPresenter::shareInstance().removeAllObject();
+        quit();
+        restart(60000);
+        server.clearRecords();
+
+        white = openList(4, watch);
+        testsupport::tapAndRetype(field(white), newer);
+        ASSERT_TRUE(saveList(white)) << "the newer list goes at once";
+        EXPECT_TRUE(carries(stored(), newer));
+        quit();
+        PressJournal::restartForTesting();
+
+        white = openList(4, watch);
+        ASSERT_TRUE(white->form()->isLoaded());
+        EXPECT_EQ(white->dataSource().at(2).tel, newer);
+        server.clearRecords();
+        held.land();
+        ASSERT_TRUE(waitUntil([&] { return held.landed() == 1; }));
+        if (!read) {
+            processEventsFor(500);
+            EXPECT_TRUE(carries(stored(), older)) << "the held save stands until its bound";
+            EXPECT_EQ(sentNewer(), 0);
+            PressJournal::shared().endLastRunForTesting();
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            return carries(stored(), newer) && !carries(stored(), older);
+        })) << "the service ends with the newest";
+        EXPECT_EQ(sentNewer(), 1) << "sent once more";
+        EXPECT_TRUE(waitUntil([&] { return !contextsOf(7, 6).isEmpty(); }))
+            << "the open page reads the list again";
+        waitForRequests();
+        EXPECT_EQ(white->dataSource().at(2).tel, newer);
+        processEventsFor(300);
+        EXPECT_EQ(sentNewer(), 1) << "and nothing more goes";
+        nav->popToRootViewController(false);
+    }
+    PressJournal::setReadIntervalForTesting(0);
 }
 } // namespace

@@ -3,6 +3,11 @@
 #include "terminal/net/TerminalSettingsRequests.h"
 #include "TerminalTestSupport.h"
 #include "support/Lookup.h"
+#include "uicore/AlertPresenter.h"
+#include "write/PressJournal.h"
+#include "write/ReadBacks.h"
+#include "write/WriteExchanges.h"
+#include "write/WriteSubject.h"
 
 #include <QMap>
 #include <QThread>
@@ -238,4 +243,220 @@ TEST_F(TerminalSettingsRequestsTest, FenceRepliesReturnToTheirOwnIndex)
     EXPECT_EQ(byIndex.value(1), QStringLiteral("second"));
 }
 
+// The journal reads back what each settings save set, after a restart: a save's requests and
+// the read of what the service then holds give the same text (and the service holding the
+// state before the save gives another), whatever each puts in a row that the service makes
+// anew (phone ids), in what order the rows come and whether a number travels as text. The
+// read waits under no overlay and tells no failure: no screen asked for it.
+TEST_F(TerminalSettingsRequestsTest, EachSettingReadsBackInTheTermsItsSaveAsked)
+{
+    logIn("parent", 1);
+    const QString imei = QStringLiteral("861000000000009");
+    const auto listed = [&](int command2, const QString& key) {
+        const QVariantMap reply =
+            server.handler(7, command2)({{"context", QVariantMap{{"imei", imei}}}});
+        return (key.isEmpty() ? reply.value(SandboxServer::kListContextKey) : reply.value(key))
+            .toList();
+    };
+    const auto subject = [&](const QString& kind, const QString& id = {}) {
+        return id.isEmpty() ? WriteSubject::of(QStringLiteral("terminal"), imei, kind)
+                            : WriteSubject::of(QStringLiteral("terminal"), imei, kind, id);
+    };
+    const auto phone = [&](const QString& tel, const QString& name, int sort = 0) {
+        PhoneModel entry;
+        entry.imei = imei;
+        entry.tel = tel;
+        entry.phonename = name;
+        if (sort) {
+            entry.sort = sort;
+            entry.status = 1;
+        }
+        return entry;
+    };
+    const auto ignore = [](const WriteResult&) {};
+    const auto idOf = [](const QVariant& identity) {
+        return QString::number(identity.toLongLong());
+    };
+    struct Case {
+        const char* setting;
+        int command2;
+        QString subject;
+        std::function<void()> save;
+    };
+    const SilentModel period = SilentModel::fromReply(listed(25, "mt_silence").value(0));
+    const AlarmModel alarm = AlarmModel::fromReply(listed(21, "mt_alarm").value(0));
+    const DropAlertPeriodModel drop =
+        DropAlertPeriodModel::fromReply(listed(55, "detachs").value(1));
+    const WatchReminderModel reminder = WatchReminderModel::fromReply(listed(59, {}).value(0));
+    const QVariantList partners = listed(50, "friends");
+    const Case cases[] = {
+        {"a list's editor", 15, subject("phones"),
+         [&] {
+             PhoneSettingUploadModel upload;
+             upload.imei = imei;
+             upload.mt_white = QList<PhoneModel>{phone("13811112222", QStringLiteral("奶奶")),
+                                                 phone("02088886666", QStringLiteral("家里"))};
+             TerminalSettingsRequests::saveWhiteTelWithUploadModel(nullptr, upload, ignore);
+         }},
+        {"the hands-free switch", 19, subject("phones"),
+         [&] {
+             PhoneSettingStatusHandsFree model;
+             model.imei = imei;
+             model.hf = 1;
+             TerminalSettingsRequests::savaFreeHandStatus(nullptr, model, ignore);
+         }},
+        {"the card's all lists", 14, subject("phones"),
+         [&] {
+             PhoneSettingUploadModel upload;
+             upload.imei = imei;
+             upload.mt_family = QList<PhoneModel>{phone("13800138002", {}, 2)};
+             upload.mt_white = QList<PhoneModel>{};
+             upload.mt_exigent = QList<PhoneModel>{phone("13600136009", {}, 1)};
+             upload.mt_stmonitor = QList<PhoneModel>{phone("13600136008", {}, 1)};
+             upload.mt_status_callin->imei = imei;
+             upload.mt_status_callin->callin = 0;
+             upload.mt_status_hf->imei = imei;
+             upload.mt_status_hf->hf = QStringLiteral("1");
+             TerminalSettingsRequests::upLoadFamilyPhoneNumberWithImei(nullptr, upload, ignore);
+         }},
+        {"a silent period's change", 26, subject("silence", idOf(period.identity)),
+         [&] {
+             SilentSettingUploadModel upload;
+             upload.type = 1;
+             upload.mt_silence = period;
+             upload.mt_silence->time_begin = 915;
+             upload.mt_silence->limiter = 0;
+             upload.status->imei = imei;
+             TerminalSettingsRequests::addImeiSilenceWithSilenceModel(nullptr, upload,
+                                                                      [](const auto&) {});
+         }},
+        {"the silent periods' switch", 34, subject("silence", "switch"),
+         [&] {
+             EditAlarmOrSilentStatusParamModel param;
+             param.type = 1;
+             param.mt_status_alarm_silence->imei = imei;
+             param.mt_status_alarm_silence->limiter = 0;
+             TerminalSettingsRequests::changeImeiAlarmOrSilenceWithParam(nullptr, param, ignore);
+         }},
+        {"an alarm's change", 22, subject("alarm", idOf(alarm.identity)),
+         [&] {
+             AddAlarmParamModel param;
+             param.type = 1;
+             param.mt_alarm = alarm;
+             param.mt_alarm->alarm_time = QStringLiteral("715");
+             param.mt_alarm->day = QStringLiteral("135");
+             TerminalSettingsRequests::addImeiAlarmWithSilenceModel(nullptr, param, ignore);
+         }},
+        {"the alarms' switch", 34, subject("alarm", "switch"),
+         [&] {
+             EditAlarmOrSilentStatusParamModel param;
+             param.type = 0;
+             param.mt_status_alarm_silence->imei = imei;
+             param.mt_status_alarm_silence->limiter = 0;
+             TerminalSettingsRequests::changeImeiAlarmOrSilenceWithParam(nullptr, param, ignore);
+         }},
+        {"a drop-alert period", 56, subject("drop", drop.detach_id),
+         [&] {
+             DropAlertPeriodModel changed = drop;
+             changed.imei = imei;
+             changed.begin_time = QStringLiteral("745");
+             changed.is_open = 1;
+             TerminalSettingsRequests::updateDropSettingWithDetachModel(nullptr, changed, ignore);
+         }},
+        {"a reminder", 60, subject("reminder", idOf(reminder.identity)),
+         [&] {
+             WatchReminderModel changed = reminder;
+             changed.imei = imei;
+             changed.setRemind_time(QStringLiteral("2026-12-25 07:05:00"));
+             TerminalSettingsRequests::editCNetWatchAlertWithAlertModel(nullptr, changed, ignore);
+         }},
+        {"the ring mode", 58, subject("bell"),
+         [&] {
+             TerminalSettingsRequests::editCNetWatchBellPatternWithImei(nullptr, imei, "3", ignore);
+         }},
+        {"the partners", 66, subject("partners"),
+         [&] {
+             for (int i = 0; i < partners.size(); ++i) {
+                 WatchPartnerModel partner = WatchPartnerModel::fromReply(partners.at(i));
+                 partner.imei = imei;
+                 partner.phone = QStringLiteral("1350013510%1").arg(i);
+                 if (partner.relation.isEmpty()) {
+                     partner.relation = QStringLiteral("小伙伴");
+                 }
+                 TerminalSettingsRequests::editPartnerWithPartner(nullptr, partner, ignore);
+             }
+         }},
+    };
+    const auto readBack = [&](const QString& subject) {
+        auto got = std::make_shared<std::optional<std::optional<QString>>>();
+        const std::optional<ReadBacks::Kind> kind = ReadBacks::find(subject);
+        if (!kind || !kind->read) {
+            ADD_FAILURE() << "no read back of " << subject.toStdString();
+            return std::optional<QString>();
+        }
+        const int overlays = ProgressOverlay::visibleCount();
+        kind->read(ReadBacks::partsOf(subject),
+                   [got](const std::optional<QString>& held) { *got = held; });
+        EXPECT_EQ(ProgressOverlay::visibleCount(), overlays) << "under no overlay";
+        EXPECT_TRUE(waitUntil([got] { return got->has_value(); }));
+        return got->value_or(std::nullopt);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        // The service takes the save when the test lets it, and answers it later still: the
+        // journal holds the press meanwhile, as after a restart.
+        struct Gate {
+            std::atomic<bool> apply{false};
+            std::atomic<bool> answer{false};
+            std::atomic<int> applied{0};
+        };
+        auto gate = std::make_shared<Gate>();
+        const SandboxServer::Handler own = server.handler(7, c.command2);
+        server.setHandler(7, c.command2, [own, gate](const QVariantMap& request) {
+            testsupport::holdUntil(gate->apply, 30000);
+            QVariantMap reply = own(request);
+            ++gate->applied;
+            testsupport::holdUntil(gate->answer, 30000);
+            return reply;
+        });
+        server.clearRecords();
+        WriteExchanges::Options options;
+        options.subject = c.subject;
+        const WriteExchanges sent = WriteExchanges::send(c.save, options);
+        const int requests = c.command2 == 66 ? int(partners.size()) : 1;
+        QString asked;
+        QList<QVariantMap> params;
+        for (const PressJournal::Entry& entry : PressJournal::shared().entries()) {
+            if (entry.subject == c.subject) {
+                asked = entry.asked;
+                params = entry.requests;
+            }
+        }
+        ASSERT_FALSE(asked.isEmpty()) << "the press tells what it asks";
+        EXPECT_EQ(params.size(), requests);
+        const std::optional<QString> before = readBack(c.subject);
+        ASSERT_TRUE(before);
+        EXPECT_NE(*before, asked) << "the service does not hold it yet";
+        gate->apply = true;
+        ASSERT_TRUE(waitUntil([&] { return gate->applied.load() >= requests; }));
+        const std::optional<QString> after = readBack(c.subject);
+        ASSERT_TRUE(after);
+        EXPECT_EQ(*after, asked) << after->toStdString() << " / " << asked.toStdString();
+        gate->answer = true;
+        ASSERT_TRUE(waitUntil([&] { return !sent.isOpen(); }));
+        server.setHandler(7, c.command2, own);
+    }
+
+    // A read that fails answers nothing known, and says nothing.
+    server.setHandler(7, 5, noReply);
+    const auto failed = std::make_shared<std::optional<std::optional<QString>>>();
+    ReadBacks::find(subject("phones"))
+        ->read(ReadBacks::partsOf(subject("phones")),
+               [failed](const auto& held) { *failed = held; });
+    ASSERT_TRUE(waitUntil([&] { return failed->has_value(); }));
+    EXPECT_FALSE(failed->value());
+    waitForRequests();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(AlertPresenter::shareInstance().alertViews().isEmpty());
+}
 } // namespace

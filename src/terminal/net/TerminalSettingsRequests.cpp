@@ -16,11 +16,15 @@ namespace
 constexpr bool kIndicatorOn = true;
 constexpr bool kIndicatorOff = false;
 
+// The Unseen scopes standing now.
+int unseenScopes = 0;
+
 void send(QObject* owner, int group, int operation, const QVariantMap& context, bool indicator,
           ReplyBlock block)
 {
     RequestOptions options;
-    options.useIndicator = indicator;
+    options.useIndicator = indicator && unseenScopes == 0;
+    options.useErrorAlertView = unseenScopes == 0;
     Request::send(owner, Request::make(group, operation, context), options, std::move(block));
 }
 
@@ -175,6 +179,16 @@ qint64 telNumber(const QString& tel)
     return digits.toLongLong();
 }
 } // namespace
+
+TerminalSettingsRequests::Unseen::Unseen()
+{
+    ++unseenScopes;
+}
+
+TerminalSettingsRequests::Unseen::~Unseen()
+{
+    --unseenScopes;
+}
 
 void TerminalSettingsRequests::requestFamilyPhoneNumberWithImei(
     QObject* owner, const QString& imei, ResultBlock<PhoneSettingResultModel> block)

@@ -22,6 +22,19 @@ public:
     TerminalSettingsRequests() = delete;
 
     using PhoneListBlock = ResultBlock<QList<PhoneModel>>;
+
+    // While one stands (on the main thread), the reads sent wait under no overlay and a failed
+    // one is told by no alert of the request layer's: a read that no screen asked for and whose
+    // caller takes a failure as "not known" (the press journal's read-backs of what the settings
+    // pages write, TerminalSettingsReadBacks).
+    class Unseen
+    {
+    public:
+        Unseen();
+        ~Unseen();
+        Unseen(const Unseen&) = delete;
+        Unseen& operator=(const Unseen&) = delete;
+    };
     using FenceIndexBlock = std::function<void(const Result<FenceSettingResultModel>&, int index)>;
 
     // Phone lists.

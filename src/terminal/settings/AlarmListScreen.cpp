@@ -92,7 +92,13 @@ bool AlarmListScreen::headerOn() const
 
 void AlarmListScreen::switchHeader(bool on, SlidingSwitch*)
 {
-    sendListSwitch(0, on);
+    // The header shows the list's state as the user set it, also when the list is shown anew.
+    if (sendListSwitch(0, on)) {
+        if (!m_resultModel.mt_status) {
+            m_resultModel.mt_status = PhoneSettingStatusModel();
+        }
+        m_resultModel.mt_status->limiter_alarm = on ? 1 : 0;
+    }
 }
 
 void AlarmListScreen::switchRow(int row, bool on, SlidingSwitch*)

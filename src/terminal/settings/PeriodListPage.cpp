@@ -158,14 +158,14 @@ QWidget* PeriodListPage::viewForHeader(TableView*, int)
     return header;
 }
 
-void PeriodListPage::sendListSwitch(int listType, bool on)
+bool PeriodListPage::sendListSwitch(int listType, bool on)
 {
     EditAlarmOrSilentStatusParamModel param;
     param.type = listType;
     param.mt_status_alarm_silence->imei = imei();
     param.mt_status_alarm_silence->limiter = on ? 1 : 0;
     // Under the list's own subject, so that a load of the list sees it open.
-    form()->submit(
+    return form()->submit(
         SettingsForm::Rights::None,
         {WriteSubject::of(QStringLiteral("terminal"), imei(),
                           listType == 0 ? QStringLiteral("alarm") : QStringLiteral("silence"),

@@ -65,7 +65,8 @@ protected:
     // Puts a switch back without telling anyone.
     static void putBack(SlidingSwitch* sender, bool status);
     // The switch of a whole list (listType 0 alarms, 1 silent periods); its answer is not read.
-    void sendListSwitch(int listType, bool on);
+    // False when refused.
+    bool sendListSwitch(int listType, bool on);
     // Opens the editor by its segue after the guards (with rights unless open to anyone);
     // row -1 adds.
     void openEditor(const QString& segue, int row, bool guarded = true);

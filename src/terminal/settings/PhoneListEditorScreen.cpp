@@ -227,14 +227,17 @@ void PhoneListEditorScreen::viewDidLoad()
     setHostRightItem(QStringLiteral("保存"), [this] { save(); });
     // After a failed load the list can be pulled down to load it again.
     m_kit->setLoadFirstPage([this] { form()->reload(); });
-    // Until the list has loaded (a save still open holds its read back) nothing can be typed
-    // into rows that the loaded list would then overwrite.
+    // Until the list has loaded nothing can be typed into rows that the loaded list would then
+    // overwrite. (A save still open holds nothing back: the list shows at once, and is read
+    // again once that save has ended, over rows the user has not changed since; a list shown
+    // takes typing while it loads again.)
     const auto takeInput = [this](bool take) {
         if (QWidget* rows = tableView() ? tableView()->viewport() : nullptr) {
             rows->setEnabled(take);
         }
     };
-    connect(form(), &SettingsForm::loadStarted, this, [takeInput] { takeInput(false); });
+    connect(form(), &SettingsForm::loadStarted, this,
+            [this, takeInput] { takeInput(form()->isLoaded()); });
     connect(form(), &SettingsForm::loadFinished, this, [takeInput](bool) { takeInput(true); });
     takeInput(!form()->isLoading());
 }

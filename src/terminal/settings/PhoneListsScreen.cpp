@@ -110,7 +110,7 @@ QString PhoneListsScreen::countText(int row) const
     if (m_countsFailed) {
         return QStringLiteral("未能加载");
     }
-    // Not read yet (a read waits for a save of the lists still open): nothing to show.
+    // Not read yet: nothing to show.
     if (!m_settingModel) {
         return QString();
     }

@@ -5,13 +5,39 @@
 #include "session/UserIdentity.h"
 #include "terminal/TerminalWriteFlow.h"
 #include "uicore/AlertPresenter.h"
+#include "write/PressJournal.h"
+#include "write/UnsettledWrites.h"
 #include "write/WriteExchanges.h"
 
 #include <QPointer>
 #include <memory>
 #include <utility>
 
-SettingsForm::SettingsForm(QObject* screen) : QObject(screen) {}
+SettingsForm::SettingsForm(QObject* screen) : QObject(screen)
+{
+    // After the lists that listen to the same announcement have asked their load: what they ask
+    // covers it.
+    UnsettledWrites::observe(this, [this] {
+        QMetaObject::invokeMethod(this, &SettingsForm::readAfterUnheardWrite, Qt::QueuedConnection);
+    });
+}
+
+void SettingsForm::readAfterUnheardWrite()
+{
+    const QString subject = m_subject ? m_subject() : QString();
+    // A load on its way was asked after that write ended, or the page was filled after it was
+    // listed (and a write open then is read again after by FreshRead's rule).
+    if (!m_load || m_loading || subject.isEmpty() ||
+        PressJournal::shared().lastListedUnder(subject) <= m_listedAtFill) {
+        return;
+    }
+    QPointer<SettingsForm> self(this);
+    WriteExchanges::openUnder(subject).whenEnded(this, [self] {
+        if (self && !self->m_loading && !self->changedSinceFilled()) {
+            self->reloadQuietly();
+        }
+    });
+}
 
 void SettingsForm::appeared()
 {
@@ -55,6 +81,8 @@ void SettingsForm::send(quint64 generation, bool quiet)
             }
             self->m_loading = false;
             self->m_loaded = loaded;
+            self->m_filledPrint = self->formPrint();
+            self->m_listedAtFill = PressJournal::shared().listedCount();
             if (loaded) {
                 self->settleLastRun();
             }
@@ -69,7 +97,10 @@ void SettingsForm::send(quint64 generation, bool quiet)
         load(std::nullopt);
         return;
     }
-    FreshRead::ask(this, subject, [load](FreshRead::Answer fresh) { load(fresh); });
+    // A page that shows nothing from the service yet shows even a read older than a write at
+    // once; one that does keeps what it shows until the read asked again after the write.
+    FreshRead::ask(
+        this, subject, [load](FreshRead::Answer fresh) { load(fresh); }, !m_loaded);
 }
 
 bool SettingsForm::Answer::take() const
@@ -77,7 +108,37 @@ bool SettingsForm::Answer::take() const
     if (!m_form || m_generation != m_form->m_generation) {
         return false;
     }
-    return !m_fresh || m_fresh->take();
+    if (!m_fresh) {
+        return true;
+    }
+    // Asked again after a write ended: what the user typed or chose since the form was filled
+    // is not overwritten (a save of it goes after that write, and the page shows it).
+    if (m_fresh->isAgain() && m_form->changedSinceFilled()) {
+        m_form->keepShown(m_generation);
+        return false;
+    }
+    if (m_fresh->take()) {
+        return true;
+    }
+    // Older than a write to what the page shows: the page keeps what it shows, and takes typing
+    // and saves, until the read asked again once the write has ended.
+    m_form->keepShown(m_generation);
+    return false;
+}
+
+void SettingsForm::keepShown(quint64 generation)
+{
+    // After the reply's own handling, which ends with the answer not taken.
+    QPointer<SettingsForm> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, generation] {
+            // No loadFinished: nothing was filled in, and the page shows what it showed.
+            if (self && generation == self->m_generation) {
+                self->m_loading = false;
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void SettingsForm::reloadQuietly()
@@ -149,6 +210,22 @@ void SettingsForm::settleLastRun()
     if (settled && !subject.isEmpty() && WriteExchanges::openTo(subject).isOpen()) {
         QMetaObject::invokeMethod(this, &SettingsForm::reloadQuietly, Qt::QueuedConnection);
     }
+}
+
+QString SettingsForm::formPrint() const
+{
+    QStringList prints;
+    for (const QPointer<WriteFlow>& flow : m_formFlows) {
+        if (flow) {
+            prints << flow->printNow();
+        }
+    }
+    return prints.join(QLatin1Char('\n'));
+}
+
+bool SettingsForm::changedSinceFilled() const
+{
+    return formPrint() != m_filledPrint;
 }
 
 bool SettingsForm::save(WriteFlow* flow, Rights rights)

@@ -1,10 +1,15 @@
 #pragma once
 // The one way a terminal settings screen loads, edits and saves: the load runs on every
 // appearance, or only on the first where the screen says so (a newer load drops the reply of
-// an older one, and a reply that may be older than a write to what the page shows is not shown:
-// the load is asked again once that write has ended), the guards refuse the demo account
-// and, where asked, an identity without the settings right, and saves go through the write
-// flow, refused until a load of this screen has succeeded when the screen saves what it loaded.
+// an older one). A page never waits on a write: a page that shows nothing yet shows its load
+// at once, also while a write to what it shows is open, and one that shows the service's data
+// keeps it and takes typing; the load is asked again once that write has ended, and that answer
+// fills the page only while the user has changed nothing since it was filled. The guards refuse
+// the demo account and, where asked, an identity without the settings right, and saves go
+// through the write flow, refused until a load of this screen has succeeded when the screen
+// saves what it loaded. A write to what the page shows that begins after the page was filled
+// and ends with nobody hearing it (the press journal sending the newest press again after a
+// restart, a save whose screen has gone) has the page read again too, on the same terms.
 // Windowless: the screen gives the load and the writes.
 #include "write/FreshRead.h"
 #include "write/WriteFlow.h"
@@ -20,9 +25,11 @@ class SettingsForm : public QObject
     Q_OBJECT
 public:
     // One answer of the screen's load, given to it with its reply: take() says whether to show
-    // it. Not taken: the answer of a load that a newer one replaced, and one that may be older
-    // than a write to what the page shows (FreshRead): that load is asked again once the write
-    // has ended, and the form stays loading meanwhile. Taken once.
+    // it. Not taken: the answer of a load that a newer one replaced; one that may be older than
+    // a write to what the page shows, where the page shows the service's data already (FreshRead:
+    // the load is asked again once the write has ended, and the page keeps what it shows and
+    // takes typing meanwhile); and that load asked again once the user has changed the form
+    // since it was filled: the user's change stays. Taken once.
     class Answer
     {
     public:
@@ -119,6 +126,16 @@ private:
     WriteFlow* newFlow(Rights rights);
     // The form now shows what the service holds: the last run's saves it shows have landed.
     void settleLastRun();
+    // The load of generation is not shown: the page keeps what it shows (and saves it), and is
+    // no longer loading; the load asked again after the write fills it.
+    void keepShown(quint64 generation);
+    // A write nobody heard has ended (UnsettledWrites): reads again where it wrote to what the
+    // page shows after the page was filled.
+    void readAfterUnheardWrite();
+    // What the form's flows would send now: a change of the user's shows in it.
+    QString formPrint() const;
+    // The user has changed the form since a load last filled it.
+    bool changedSinceFilled() const;
 
     Load m_load;
     std::function<QString()> m_subject;
@@ -130,4 +147,8 @@ private:
     bool m_saveNeedsLoad = false;
     bool m_loadOnce = false;
     bool m_quietLoad = false;
+    // formPrint() as a load last left the form, and the journal's count of writes listed then
+    // (PressJournal::listedCount).
+    QString m_filledPrint;
+    quint64 m_listedAtFill = 0;
 };

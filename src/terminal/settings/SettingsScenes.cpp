@@ -1,6 +1,7 @@
 #include "terminal/settings/SettingsScenes.h"
 
 #include "platform/Storyboard.h"
+#include "terminal/net/TerminalSettingsReadBacks.h"
 #include "terminal/settings/AlarmListScreen.h"
 #include "terminal/settings/DropAlertListScreen.h"
 #include "terminal/settings/PeriodEditorScreen.h"
@@ -41,4 +42,6 @@ void registerTerminalSettingsScenes()
     scene<PhoneListEditorScreen>(main, QStringLiteral("CGFamilyCommunicateSettingVC"));
     scene<WatchPartnerListScreen>(main, QStringLiteral("CGPartnerListViewController"));
     scene<StudentCardPhoneListsScreen>(main, QStringLiteral("PhoneNumberSettingViewController"));
+    // What the pages set is read back after a restart, so that their saves go at once.
+    TerminalSettingsReadBacks::add();
 }

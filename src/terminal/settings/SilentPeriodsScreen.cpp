@@ -99,7 +99,13 @@ bool SilentPeriodsScreen::headerOn() const
 
 void SilentPeriodsScreen::switchHeader(bool on, SlidingSwitch*)
 {
-    sendListSwitch(1, on);
+    // The header shows the list's state as the user set it, also when the list is shown anew.
+    if (sendListSwitch(1, on)) {
+        if (!m_resultModel.mt_status) {
+            m_resultModel.mt_status = PhoneSettingStatusModel();
+        }
+        m_resultModel.mt_status->limiter_silence = on ? 1 : 0;
+    }
 }
 
 void SilentPeriodsScreen::switchRow(int row, bool on, SlidingSwitch*)
