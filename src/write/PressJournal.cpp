@@ -317,10 +317,12 @@ void PressJournal::follow(const ItemPtr& item, const std::shared_ptr<OpenExchang
     });
 }
 
-void PressJournal::add(const Note& note, const QList<std::shared_ptr<OpenExchange>>& exchanges,
+void PressJournal::add(const SendOptions& write,
+                       const QList<std::shared_ptr<OpenExchange>>& exchanges,
                        const QList<QVariantMap>& requests)
 {
-    if (note.subject.isEmpty()) {
+    const QString& subject = write.subject;
+    if (subject.isEmpty()) {
         return;
     }
     load();
@@ -333,22 +335,22 @@ void PressJournal::add(const Note& note, const QList<std::shared_ptr<OpenExchang
     if (sent.isEmpty()) {
         return;
     }
-    m_lastListed.insert(note.subject, ++m_listed);
-    ItemPtr item = note.pressed ? itemOf(note.pressed) : nullptr;
-    if (!item || item->entry.subject != note.subject) {
+    m_lastListed.insert(subject, ++m_listed);
+    ItemPtr item = write.pressed ? itemOf(write.pressed) : nullptr;
+    if (!item || item->entry.subject != subject) {
         item = std::make_shared<Item>();
         item->entry.order = m_nextOrder++;
         m_items.append(item);
     }
     Entry& e = item->entry;
     e.uid = currentUid();
-    e.subject = note.subject;
-    e.kind = note.kind;
+    e.subject = subject;
+    e.kind = write.removes ? Kind::Removal : write.kind;
     e.sent = now();
     e.until = e.sent + boundMs();
-    e.print = note.print;
-    e.before = note.before;
-    e.shown = note.shown;
+    e.print = write.recordPrint;
+    e.before = write.recordBefore;
+    e.shown = write.shown;
     e.outcome = Outcome::Open;
     e.requests = requests;
     e.asked.clear();
@@ -530,7 +532,6 @@ void PressJournal::sendAgain(const ItemPtr& item)
 void PressJournal::sendWaiting(const ItemPtr& item)
 {
     const Entry e = item->entry;
-    Note note{e.subject, e.kind, e.print, e.before, e.shown, e.order};
     // Sent as it went, quietly: no screen waits for it, and what it changes shows in the lists
     // and pages read after it.
     const WriteExchanges sent = WriteExchanges::send(

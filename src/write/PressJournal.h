@@ -70,21 +70,6 @@ public:
         // The press it goes for, where that waited in the journal first (noteWaiting).
         quint64 pressed = 0;
     };
-    // What a write tells of itself as it goes.
-    struct Note {
-        QString subject;
-        Kind kind = Kind::State;
-        // The sender's print of what it sends (hashed): a form that reads the same back shows
-        // it landed (settleLastRun).
-        QString print = {};
-        // The same print of what the form showed from the service before the press.
-        QString before = {};
-        // What the user sees of it while on its way (a chat text), shown so after a restart.
-        QString shown = {};
-        // The press it goes for, where it waited here before it went (noteWaiting); 0: pressed
-        // now.
-        quint64 pressed = 0;
-    };
     // One press as the profile keeps it.
     struct Entry {
         quint64 order = 0;
@@ -122,9 +107,9 @@ public:
     PressJournal(const PressJournal&) = delete;
     PressJournal& operator=(const PressJournal&) = delete;
 
-    // Notes a write as it goes: its exchanges (listed under note.subject until each ends) and
-    // its requests as sent.
-    void add(const Note& note, const QList<std::shared_ptr<OpenExchange>>& exchanges,
+    // Notes a write as it goes (WriteExchanges::send): its exchanges, listed under its subject
+    // until each ends, and its requests as sent.
+    void add(const SendOptions& write, const QList<std::shared_ptr<OpenExchange>>& exchanges,
              const QList<QVariantMap>& requests);
     // Notes a press that waits for its turn under placeholder (an open exchange that stands for
     // it, withdrawn when it does not go) with the requests it will send; answers its order,

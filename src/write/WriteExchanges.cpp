@@ -44,10 +44,7 @@ WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow, Option
     for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(write.m_exchanges)) {
         exchange->setPrint(print);
     }
-    const PressJournal::Kind kind = options.removes ? PressJournal::Kind::Removal : options.kind;
-    PressJournal::shared().add({options.subject, kind, options.recordPrint, options.recordBefore,
-                                options.shown, options.pressed},
-                               write.m_exchanges, requests);
+    PressJournal::shared().add(options, write.m_exchanges, requests);
     if (!options.subject.isEmpty()) {
         for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(write.m_exchanges)) {
             // An answer to a write tells what the service holds of the thing: an alert that told
