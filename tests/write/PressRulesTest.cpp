@@ -529,6 +529,94 @@ TEST_F(PressRulesTest, AfterARestartTheNewestPressIsWhatTheServiceKeeps)
     PressJournal::setReadIntervalForTesting(0);
 }
 
+// A change marked to go again after a restart goes no more once the thing is deleted, nor once
+// the service keeps refusing it (a read shows the same state after it went again).
+TEST_F(PressRulesTest, AMarkedChangeGoesNoMoreOverADeletionOrARefusal)
+{
+    ReadBacks::add({QStringLiteral("marked:*"),
+                    [](const QStringList&, const QList<QVariantMap>& requests) {
+                        return requests.value(0).value("context").toMap().value("value").toString();
+                    },
+                    [](const QStringList&, std::function<void(const std::optional<QString>&)> a) {
+                        RequestOptions quietly;
+                        quietly.useIndicator = false;
+                        quietly.useErrorAlertView = false;
+                        Request::send(nullptr, Request::make(kSave, kReadValue, {}), quietly,
+                                      [a](const Reply& reply) {
+                                          a(reply.context().toMap().value("value").toString());
+                                      });
+                    }});
+    PressJournal::setReadIntervalForTesting(150);
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted after the change" : "the service refuses the change");
+        {
+            QMutexLocker lock(&store->mutex);
+            store->saves.clear();
+            store->value.clear();
+        }
+        const QString subject = WriteSubject::of("marked", deleted ? "1" : "2");
+        auto land = std::make_shared<std::atomic<bool>>(false);
+        auto newSent = std::make_shared<std::atomic<int>>(0);
+        const sandbox::SandboxServer::Handler own = server.handler(kSave, kSaveValue);
+        server.setHandler(
+            kSave, kSaveValue, [own, land, deleted, newSent](const QVariantMap& request) {
+                const QString value = request.value("context").toMap().value("value").toString();
+                if (value == "new") {
+                    ++*newSent;
+                }
+                if (value == "old") {
+                    testsupport::holdUntil(*land, 30000);
+                }
+                if (!deleted && value == "new" && land->load()) {
+                    // Decided since: the service keeps what it holds.
+                    QVariantMap kept = request;
+                    kept.insert("context", QVariantMap{{"value", "decided"}});
+                    own(kept);
+                    return QVariantMap{{"res", 1}};
+                }
+                return own(request);
+            });
+        auto last = std::make_unique<Form>(subject);
+        last->value = QStringLiteral("old");
+        shortReplyWait(true);
+        ASSERT_TRUE(last->flow->submit());
+        ASSERT_TRUE(waitUntil([&] { return last->flow->isLastOutcomeUnknown(); }));
+        shortReplyWait(false);
+        last.reset();
+        restart(20000);
+        Form now(subject);
+        now.value = QStringLiteral("new");
+        ASSERT_TRUE(now.flow->submit());
+        ASSERT_TRUE(waitUntil([&] { return now.closed == QStringList{"new"}; }));
+        if (deleted) {
+            Form removal(subject);
+            removal.flow->removes();
+            removal.value = QStringLiteral("deleted");
+            ASSERT_TRUE(removal.flow->submit());
+            ASSERT_TRUE(waitUntil([&] { return removal.closed == QStringList{"deleted"}; }));
+        }
+        land->store(true);
+        ASSERT_TRUE(waitUntil([&] { return saves().contains("old"); }));
+        if (!deleted) {
+            // Decided on the service meanwhile: what it holds now is neither press.
+            QMutexLocker lock(&store->mutex);
+            store->value = QStringLiteral("decided");
+        }
+        // Many reads later, nothing more than one send again over the refusal went.
+        processEventsFor(1500);
+        if (deleted) {
+            EXPECT_EQ(saves(), (QStringList{"new", "deleted", "old"}))
+                << "the change does not go again over the deletion";
+        } else {
+            EXPECT_LE(newSent->load(), 2) << "sent again once, not at every read";
+        }
+        server.setHandler(kSave, kSaveValue, own);
+        PressJournal::shared().endLastRunForTesting();
+        processEventsFor(200);
+    }
+    PressJournal::setReadIntervalForTesting(0);
+}
+
 // A press that waits for its turn when the program quits is not lost: it goes as it was pressed
 // when the program starts again, and goes once more if the older write lands after it.
 TEST_F(PressRulesTest, APressThatWaitsAtAQuitGoesAfterTheRestart)
