@@ -4,21 +4,6 @@
 #include "terminal/net/TerminalSettingsRequests.h"
 #include "write/ReadBacks.h"
 
-namespace
-{
-// The context of the last request of the pair among those a press sent.
-QVariantMap lastContextOf(const QList<QVariantMap>& requests, int command, int command2)
-{
-    for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
-        if (it->value(QStringLiteral("command")).toInt() == command &&
-            it->value(QStringLiteral("command2")).toInt() == command2) {
-            return it->value(QStringLiteral("context")).toMap();
-        }
-    }
-    return {};
-}
-} // namespace
-
 void registerLocationReadBacks()
 {
     // A fence changed in its editor. Its delete (same subject) is a removal, with nothing to
@@ -42,7 +27,10 @@ void registerLocationReadBacks()
     ReadBacks::add(
         {QStringLiteral("caredchild:*:terminal"),
          [](const QStringList&, const QList<QVariantMap>& requests) {
-             return lastContextOf(requests, 7, 64).value(QStringLiteral("imei")).toString();
+             return ReadBacks::lastContext(requests, 7, 64)
+                 .value_or(QVariantMap())
+                 .value(QStringLiteral("imei"))
+                 .toString();
          },
          [](const QStringList& parts, std::function<void(const std::optional<QString>&)> answer) {
              bool ok = false;

@@ -70,13 +70,8 @@ void registerNoticeReadBack()
     ReadBacks::add(
         {QStringLiteral("notice:*"),
          [](const QStringList&, const QList<QVariantMap>& requests) {
-             for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
-                 if (it->value(QStringLiteral("command")).toInt() == 10 &&
-                     it->value(QStringLiteral("command2")).toInt() == 5) {
-                     return NoticeRequests::heldOf(it->value(QStringLiteral("context")).toMap());
-                 }
-             }
-             return QString();
+             const std::optional<QVariantMap> change = ReadBacks::lastContext(requests, 10, 5);
+             return change ? NoticeRequests::heldOf(*change) : QString();
          },
          [](const QStringList& parts, std::function<void(const std::optional<QString>&)> answer) {
              NoticeRequests::readHeld(parts.value(1), std::move(answer));

@@ -88,13 +88,8 @@ void registerHomeworkReadBack()
     ReadBacks::add(
         {QStringLiteral("homework:*"),
          [](const QStringList&, const QList<QVariantMap>& requests) {
-             for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
-                 if (it->value(QStringLiteral("command")).toInt() == 5 &&
-                     it->value(QStringLiteral("command2")).toInt() == 4) {
-                     return HomeworkRequests::heldOf(it->value(QStringLiteral("context")).toMap());
-                 }
-             }
-             return QString();
+             const std::optional<QVariantMap> change = ReadBacks::lastContext(requests, 5, 4);
+             return change ? HomeworkRequests::heldOf(*change) : QString();
          },
          [](const QStringList& parts, std::function<void(const std::optional<QString>&)> answer) {
              HomeworkRequests::readHeld(parts.value(1), std::move(answer));

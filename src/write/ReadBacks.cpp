@@ -55,3 +55,31 @@ QStringList ReadBacks::partsOf(const QString& subject)
 {
     return subject.split(QLatin1Char(':'));
 }
+
+std::optional<QVariantMap>
+ReadBacks::lastContext(const QList<QVariantMap>& requests, int command, int command2,
+                       const std::function<bool(const QVariantMap& context)>& accept)
+{
+    for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
+        if (it->value(QStringLiteral("command")).toInt() != command ||
+            it->value(QStringLiteral("command2")).toInt() != command2) {
+            continue;
+        }
+        const QVariantMap context = it->value(QStringLiteral("context")).toMap();
+        if (!accept || accept(context)) {
+            return context;
+        }
+    }
+    return std::nullopt;
+}
+
+int ReadBacks::lastOf(const QList<QVariantMap>& requests, int command, const QList<int>& command2s)
+{
+    for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
+        const int second = it->value(QStringLiteral("command2")).toInt();
+        if (it->value(QStringLiteral("command")).toInt() == command && command2s.contains(second)) {
+            return second;
+        }
+    }
+    return 0;
+}

@@ -38,4 +38,13 @@ void addAct(const QString& pattern);
 std::optional<Kind> find(const QString& subject);
 // subject's parts, as the kind's functions get them.
 QStringList partsOf(const QString& subject);
+
+// Of the requests a press sent: the context of the last of pair command/command2 (with accept,
+// the last it accepts), none when none is.
+std::optional<QVariantMap>
+lastContext(const QList<QVariantMap>& requests, int command, int command2,
+            const std::function<bool(const QVariantMap& context)>& accept = {});
+// Of the requests a press sent: the second number of the last whose pair's first is command
+// and whose second is among command2s; 0 when none is (a like and an unlike of one thing).
+int lastOf(const QList<QVariantMap>& requests, int command, const QList<int>& command2s);
 } // namespace ReadBacks

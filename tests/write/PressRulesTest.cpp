@@ -126,6 +126,32 @@ protected:
     }
     bool told(const QString& text) const { return presenter->alertTexts().contains(text); }
 
+    // The kind pattern's things are the service's one value: a press asks the value it saves,
+    // and the value read is what the service holds.
+    static void addValueReadBack(const QString& pattern)
+    {
+        ReadBacks::add(
+            {pattern,
+             [](const QStringList&, const QList<QVariantMap>& requests) {
+                 const std::optional<QVariantMap> saved =
+                     ReadBacks::lastContext(requests, kSave, kSaveValue);
+                 return saved ? saved->value("value").toString() : QString();
+             },
+             [](const QStringList&, std::function<void(const std::optional<QString>&)> a) {
+                 RequestOptions quietly;
+                 quietly.useIndicator = false;
+                 quietly.useErrorAlertView = false;
+                 Request::send(nullptr, Request::make(kSave, kReadValue, {}), quietly,
+                               [a](const Reply& reply) {
+                                   if (reply.error) {
+                                       a(std::nullopt);
+                                       return;
+                                   }
+                                   a(reply.context().toMap().value("value").toString());
+                               });
+             }});
+    }
+
     // The program starts again: the writes of this run are known only as the profile remembers
     // them, their bound boundMs from now.
     static void restart(qint64 boundMs)
@@ -399,26 +425,7 @@ TEST_F(PressRulesTest, TheSameNewRecordPressedElsewhereWaitsForTheFirstAndIsNotM
 // waits for it, saying why, and goes once it can no longer land.
 TEST_F(PressRulesTest, AfterARestartTheNewestPressIsWhatTheServiceKeeps)
 {
-    ReadBacks::add(
-        {QStringLiteral("restart:*"),
-         [](const QStringList&, const QList<QVariantMap>& requests) {
-             return requests.isEmpty()
-                        ? QString()
-                        : requests.last().value("context").toMap().value("value").toString();
-         },
-         [](const QStringList&, std::function<void(const std::optional<QString>&)> answer) {
-             RequestOptions quietly;
-             quietly.useIndicator = false;
-             quietly.useErrorAlertView = false;
-             Request::send(nullptr, Request::make(kSave, kReadValue, {}), quietly,
-                           [answer](const Reply& reply) {
-                               if (reply.error) {
-                                   answer(std::nullopt);
-                                   return;
-                               }
-                               answer(reply.context().toMap().value("value").toString());
-                           });
-         }});
+    addValueReadBack(QStringLiteral("restart:*"));
     PressJournal::setReadIntervalForTesting(200);
     struct Case {
         const char* name;
@@ -533,19 +540,7 @@ TEST_F(PressRulesTest, AfterARestartTheNewestPressIsWhatTheServiceKeeps)
 // the service keeps refusing it (a read shows the same state after it went again).
 TEST_F(PressRulesTest, AMarkedChangeGoesNoMoreOverADeletionOrARefusal)
 {
-    ReadBacks::add({QStringLiteral("marked:*"),
-                    [](const QStringList&, const QList<QVariantMap>& requests) {
-                        return requests.value(0).value("context").toMap().value("value").toString();
-                    },
-                    [](const QStringList&, std::function<void(const std::optional<QString>&)> a) {
-                        RequestOptions quietly;
-                        quietly.useIndicator = false;
-                        quietly.useErrorAlertView = false;
-                        Request::send(nullptr, Request::make(kSave, kReadValue, {}), quietly,
-                                      [a](const Reply& reply) {
-                                          a(reply.context().toMap().value("value").toString());
-                                      });
-                    }});
+    addValueReadBack(QStringLiteral("marked:*"));
     PressJournal::setReadIntervalForTesting(150);
     for (const bool deleted : {true, false}) {
         SCOPED_TRACE(deleted ? "deleted after the change" : "the service refuses the change");
@@ -622,19 +617,7 @@ TEST_F(PressRulesTest, AMarkedChangeGoesNoMoreOverADeletionOrARefusal)
 TEST_F(PressRulesTest, APressThatWaitsAtAQuitGoesAfterTheRestart)
 {
     BaseUser::shareInstance().setResText(QStringLiteral("1001"));
-    ReadBacks::add({QStringLiteral("waits:*"),
-                    [](const QStringList&, const QList<QVariantMap>& requests) {
-                        return requests.value(0).value("context").toMap().value("value").toString();
-                    },
-                    [](const QStringList&, std::function<void(const std::optional<QString>&)> a) {
-                        RequestOptions quietly;
-                        quietly.useIndicator = false;
-                        quietly.useErrorAlertView = false;
-                        Request::send(nullptr, Request::make(kSave, kReadValue, {}), quietly,
-                                      [a](const Reply& reply) {
-                                          a(reply.context().toMap().value("value").toString());
-                                      });
-                    }});
+    addValueReadBack(QStringLiteral("waits:*"));
     PressJournal::setReadIntervalForTesting(200);
     const QString subject = WriteSubject::of("waits", "1");
     auto land = std::make_shared<std::atomic<bool>>(false);

@@ -626,20 +626,8 @@ void ActivityRequests::addReadBacks()
     ReadBacks::add(
         {QStringLiteral("activity:*:like"),
          [](const QStringList&, const QList<QVariantMap>& requests) {
-             for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
-                 if (it->value(QStringLiteral("command")).toInt() != 9) {
-                     continue;
-                 }
-                 switch (it->value(QStringLiteral("command2")).toInt()) {
-                 case 10:
-                     return likeText(true);
-                 case 13:
-                     return likeText(false);
-                 default:
-                     break;
-                 }
-             }
-             return QString();
+             const int last = ReadBacks::lastOf(requests, 9, {10, 13});
+             return last == 0 ? QString() : likeText(last == 10);
          },
          [](const QStringList& parts, std::function<void(const std::optional<QString>&)> answer) {
              const QVariantMap context{{QStringLiteral("mes_send_id"), parts.value(1).toInt()},

@@ -389,20 +389,8 @@ void GrowthRecordRequests::addReadBacks()
     ReadBacks::add(
         {QStringLiteral("growth:*:like"),
          [](const QStringList&, const QList<QVariantMap>& requests) {
-             for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
-                 if (it->value(QStringLiteral("command")).toInt() != 18) {
-                     continue;
-                 }
-                 switch (it->value(QStringLiteral("command2")).toInt()) {
-                 case 7:
-                     return likeText(true);
-                 case 9:
-                     return likeText(false);
-                 default:
-                     break;
-                 }
-             }
-             return QString();
+             const int last = ReadBacks::lastOf(requests, 18, {7, 9});
+             return last == 0 ? QString() : likeText(last == 7);
          },
          [](const QStringList& parts, std::function<void(const std::optional<QString>&)> answer) {
              // No screen asked: no overlay, no alert.

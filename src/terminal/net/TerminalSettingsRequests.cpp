@@ -1,4 +1,5 @@
 #include "terminal/net/TerminalSettingsRequests.h"
+#include "write/ReadBacks.h"
 
 #include "net/Request.h"
 #include "session/BaseUser.h"
@@ -440,16 +441,12 @@ QString TerminalSettingsRequests::fenceState(const FenceModel& fence)
 
 QString TerminalSettingsRequests::fenceStateAsked(const QList<QVariantMap>& requests)
 {
-    for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
-        const QVariantMap context = it->value(QStringLiteral("context")).toMap();
-        if (it->value(QStringLiteral("command")).toInt() != 7 ||
-            it->value(QStringLiteral("command2")).toInt() != 30 ||
-            context.value(QStringLiteral("type")).toInt() != 1) {
-            continue;
-        }
-        return fenceState(FenceModel::fromReply(context.value(QStringLiteral("mt_fence"))));
-    }
-    return {};
+    const std::optional<QVariantMap> change =
+        ReadBacks::lastContext(requests, 7, 30, [](const QVariantMap& context) {
+            return context.value(QStringLiteral("type")).toInt() == 1;
+        });
+    return change ? fenceState(FenceModel::fromReply(change->value(QStringLiteral("mt_fence"))))
+                  : QString();
 }
 
 void TerminalSettingsRequests::readFenceState(
