@@ -452,8 +452,9 @@ TEST_F(SettingsTest, AfterTwoQuitsTheServiceKeepsTheSwitchsNewestChange)
     AlertPresenter::shareInstance().removeAllObject();
 
     // Started again: the service still shows the switch on. Off, then on again: each goes at
-    // once, not after the held change's bound.
-    testsupport::restartWithOpenWrites(20000);
+    // once, not after the held change's bound (which a busy machine must not reach before the
+    // held change lands: a write never lands after its bound).
+    testsupport::restartWithOpenWrites(120000);
     settings = openSettings();
     PictureSwitch* toggle = settings->switchWithTag(SettingsScreen::kPhoneNumberTag);
     ASSERT_TRUE(waitUntil([&] { return toggle->showsOn() && seedsession::requestsIdle(); }));

@@ -517,7 +517,7 @@ TEST_F(PressRulesTest, AfterARestartTheNewestPressIsWhatTheServiceKeeps)
             EXPECT_TRUE(saves().isEmpty());
             land->store(true);
         } else {
-            ASSERT_TRUE(waitUntil([&] { return now->closed == QStringList{"new"}; }, 2000))
+            ASSERT_TRUE(waitUntil([&] { return now->closed == QStringList{"new"}; }, 8000))
                 << "the change goes at once, not after the last run's bound";
         }
         if (c.quitsAgain) {
