@@ -556,6 +556,10 @@ void ChatOutbox::setState(quint64 localId, State state)
 
 void ChatOutbox::finish(quint64 localId, const WriteResult& result)
 {
+    if (const Entry* e = entry(localId); e && result.outcome != WriteOutcome::Uncertain) {
+        // What the service made of the text is known: a restart does not show it on its way.
+        e->write.setVerdict({result.isDone(), result.message, true});
+    }
     if (result.outcome == WriteOutcome::Done) {
         setState(localId, Sent);
         m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),

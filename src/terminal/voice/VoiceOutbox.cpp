@@ -280,6 +280,10 @@ void VoiceOutbox::start(const QString& imei, const QString& stamp, QObject* show
                     VoiceChatRequests::deliverVoice(
                         imei, *url, uid, !chat.isNull(),
                         [imei, stamp, write, chat](const WriteResult& result) {
+                            if (result.outcome != WriteOutcome::Uncertain) {
+                                // What the service made of it is known, also over a restart.
+                                write->setVerdict({result.isDone(), result.message, true});
+                            }
                             if (result.isDone()) {
                                 // An alert told for an earlier send of the message no longer
                                 // holds.
