@@ -167,6 +167,10 @@ struct Row {
     // No read can show what the service holds of the thing (a password): after a restart a save
     // waits for the last run's save to it, and goes once that can no longer land.
     bool waitsForLastRun = false;
+    // A switch that stays as flipped, each press the opposite wish: after a restart its page shows
+    // what the service holds, not the held save, so the save made then is two presses, the newest
+    // asking again for what the held save changed away from.
+    bool pressFlips = false;
 };
 
 // Where the rows run: the service, the screen on top, and a way back to an empty stack.
@@ -190,8 +194,10 @@ public:
         const auto state = m_state;
         const auto inner = m_inner;
         server.setHandler(command, command2, [state, inner](const QVariantMap& request) {
+            qsizetype arrival = 0;
             {
                 QMutexLocker lock(&state->mutex);
+                arrival = state->contexts.size();
                 state->contexts.append(request.value(QStringLiteral("context")).toMap());
                 state->answeredAtArrival.append(state->answered);
             }
@@ -199,6 +205,7 @@ public:
             QMutexLocker lock(&state->mutex);
             ++state->answered;
             state->completed.append(request.value(QStringLiteral("context")).toMap());
+            state->completedArrivals.append(arrival);
             return reply;
         });
     }
@@ -216,13 +223,14 @@ public:
         QMutexLocker lock(&m_state->mutex);
         return m_state->contexts.value(i);
     }
-    // The contexts the service finished after it finished one with this context (none while
-    // that one has not finished).
-    QList<QVariantMap> completedAfter(const QVariantMap& context) const
+    // The contexts the service finished from the request it took first on, that one included
+    // (none while it has not finished): a first request held, what the service ends holding is
+    // among these. Known by its place, as a switch's presses repeat the same contexts.
+    QList<QVariantMap> completedFromFirst() const
     {
         QMutexLocker lock(&m_state->mutex);
-        const qsizetype at = m_state->completed.indexOf(context);
-        return at < 0 ? QList<QVariantMap>() : m_state->completed.mid(at + 1);
+        const qsizetype at = m_state->completedArrivals.indexOf(0);
+        return at < 0 ? QList<QVariantMap>() : m_state->completed.mid(at);
     }
     // The contexts the service finished, in order.
     QList<QVariantMap> completed() const
@@ -243,6 +251,8 @@ private:
         QList<QVariantMap> contexts;
         QList<int> answeredAtArrival;
         QList<QVariantMap> completed;
+        // For each finished, its place in the order of arrival.
+        QList<qsizetype> completedArrivals;
         int answered = 0;
     };
     sandbox::SandboxServer& m_server;
@@ -313,7 +323,9 @@ private:
 };
 
 // The program quits and starts again: the writes still open are known only as the profile
-// remembers them, their bound boundMs from now (a short one, so that a test sees it pass).
+// remembers them, their bound boundMs from now (a short one, so that a test sees it pass). A
+// press that waited for its turn and has not gone keeps its own, longer bound: it is to go once
+// what it waits for has ended.
 inline void restartProgram(qint64 boundMs = PressJournal::boundMs())
 {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
@@ -321,6 +333,9 @@ inline void restartProgram(qint64 boundMs = PressJournal::boundMs())
     QVariantList entries = defaults.objectForKey(key).toList();
     for (QVariant& entry : entries) {
         QVariantMap map = entry.toMap();
+        if (map.value(QStringLiteral("sent")).toLongLong() == 0) {
+            continue;
+        }
         map.insert(QStringLiteral("until"), QDateTime::currentMSecsSinceEpoch() + boundMs);
         entry = map;
     }
@@ -765,7 +780,8 @@ private:
                 return second && (second->isWaitingForEarlierWrite() || second->hasPendingPress());
             })) << "the second press waits";
         } else {
-            testsupport::processEventsFor(200);
+            // Long enough for a switch to tell its new state, once its slide has ended.
+            testsupport::processEventsFor(400);
         }
         const bool drops = second && second->leavingDropsPress();
         // Pressed again as it was, the press sends nothing more: leaving loses nothing.
@@ -1026,7 +1042,9 @@ private:
         ASSERT_TRUE(testsupport::waitUntil(
             [&] {
                 const QPointer<WriteFlow> f = flow();
-                return held.arrived() && (!m_row.flow || (f && f->isLastOutcomeUnknown()));
+                return held.arrived() &&
+                       (m_row.flow ? f && f->isLastOutcomeUnknown()
+                                   : messagesShown().contains(WriteFlow::unknownOutcomeText()));
             },
             20000))
             << "the save reached the service and its answer was lost";
@@ -1064,14 +1082,16 @@ private:
         ASSERT_TRUE(testsupport::waitUntil(
             [&] {
                 const QPointer<WriteFlow> f = flow();
-                return held.arrived() && (!m_row.flow || (f && f->isLastOutcomeUnknown()));
+                return held.arrived() &&
+                       (m_row.flow ? f && f->isLastOutcomeUnknown()
+                                   : messagesShown().contains(WriteFlow::unknownOutcomeText()));
             },
             20000))
             << "the save reached the service and its answer was lost";
         // Of a save made of several requests, the one held may write another part than the
         // change: its landing late then undoes nothing.
         const bool heldCarriesChange =
-            m_row.carriesChange && m_row.carriesChange(held.heldContext());
+            m_row.pressFlips || (m_row.carriesChange && m_row.carriesChange(held.heldContext()));
         tapAlertsAway();
         ASSERT_NO_FATAL_FAILURE(leave(screen));
         // Quit with the save held; the service takes it only after the page saved again, and
@@ -1095,6 +1115,11 @@ private:
             EXPECT_TRUE(testsupport::waitUntil([&] { return held.count() >= 2; }, 3000))
                 << "the save goes at once, not after the last run's write";
         }
+        if (m_row.pressFlips) {
+            // Flipped back: the newest asks again for the state the held save changed.
+            press();
+            testsupport::processEventsFor(300);
+        }
         if (quitAgain) {
             // The program quits again, the older save still held: its screens go as they are.
             heldOnPurpose() = true;
@@ -1112,10 +1137,11 @@ private:
         ASSERT_TRUE(testsupport::waitUntil([&] { return held.landed(); }))
             << "the held save landed";
         // The held save landed after the newer one: a read of the page shows it, and the newer
-        // goes again where the held one wrote the part changed, long before its bound.
+        // goes again where the held one wrote the part changed (unless it asked the same), long
+        // before its bound.
         const auto endsWithChange = [&] {
             const QList<QVariantMap> after =
-                heldCarriesChange ? turns.completedAfter(held.heldContext()) : turns.completed();
+                heldCarriesChange ? turns.completedFromFirst() : turns.completed();
             return m_row.carriesChange &&
                    std::any_of(after.cbegin(), after.cend(), m_row.carriesChange);
         };

@@ -4,9 +4,11 @@
 #include "support/WriteFlowTable.h"
 #include "app/AppScenes.h"
 #include "app/FakeWebView.h"
+#include "app/identity/IdentityChooserScreen.h"
 #include "app/login/NewPasswordScreen.h"
 #include "app/settings/ProfileScreen.h"
 #include "app/settings/SetPasswordScreen.h"
+#include "app/settings/SettingsScreen.h"
 #include "attendance/LeaveStudentModel.h"
 #include "attendance/leave/ParentLeaveActionsCell.h"
 #include "attendance/leave/ParentLeaveFormScreen.h"
@@ -38,7 +40,9 @@
 #include "location/fence/TerminalFenceListScreen.h"
 #include "location/footprints/FootprintsScreen.h"
 #include "location/model/ChildrenModel.h"
+#include "location/screen/LocationMapScreen.h"
 #include "location/screen/MapToolbarView.h"
+#include "location/screen/TerminalChooserView.h"
 #include "messages/ComposeScreen.h"
 #include "messages/NoticeListScreen.h"
 #include "messages/NoticePublishScreen.h"
@@ -92,11 +96,16 @@
 #include "terminal/settings/WatchReminderEditorScreen.h"
 #include "terminal/settings/WatchReminderListScreen.h"
 #include "terminal/settings/WatchRingModeScreen.h"
+#include "ui/AlbumGridScreen.h"
+#include "ui/AlbumListScreen.h"
+#include "ui/AlbumPicker.h"
 #include "ui/CommentBarView.h"
 #include "ui/DatePanelView.h"
 #include "ui/EndlessDatePicker.h"
 #include "ui/FixInputBarView.h"
 #include "ui/ListScreenKit.h"
+#include "ui/PictureStripView.h"
+#include "ui/PictureSwitch.h"
 #include "ui/RowActionButton.h"
 #include "ui/SlidingSwitch.h"
 #include "ui/SwipeActionCell.h"
@@ -106,10 +115,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -170,6 +182,14 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(startSandbox());
         registerAppScenes();
+        // Pictures go up to the service's web side, and are chosen from an album of one.
+        Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(server.httpPort()));
+        ASSERT_TRUE(album.isValid());
+        ASSERT_TRUE(QDir(album.path()).mkpath(QStringLiteral("Album")));
+        QImage picture(24, 18, QImage::Format_RGB32);
+        picture.fill(Qt::darkMagenta);
+        ASSERT_TRUE(picture.save(QDir(album.path()).filePath(QStringLiteral("Album/a.png"))));
+        qputenv("LUMAPOST_PICTURES", album.path().toUtf8());
         // Answers kept for a late reply end soon after the test has let them go.
         Client::shareInstance().lateReplies().setKeepForTesting(30000);
         // A listen dials the child: nothing is dialled here.
@@ -186,6 +206,8 @@ protected:
     {
         qunsetenv("LUMAPOST_GEOCODER");
         qunsetenv("LUMAPOST_POSITION");
+        qunsetenv("LUMAPOST_PICTURES");
+        Connector::setWebHost(QString());
         PhoneDialer::setRecorderForTesting({});
         writeflowtable::shortReplyWait(false);
         nav->popToRootViewController(false);
@@ -236,6 +258,8 @@ protected:
                     // there for the next.
                     stopSandbox();
                     startSandbox();
+                    Connector::setWebHost(
+                        QStringLiteral("http://127.0.0.1:%1").arg(server.httpPort()));
                 }};
     }
 
@@ -946,18 +970,157 @@ protected:
         return partners;
     }
 
+    // The album's one picture chosen on the picture strip of the screen on top, as the user
+    // picks it: each choice reads the picture anew, a new copy with the same content.
+    void chooseAlbumPicture()
+    {
+        ViewController* form = nav->topViewController();
+        auto* strip =
+            found(form ? form->findChild<PictureStripView*>() : nullptr, "the form's pictures");
+        const qsizetype before = strip->imageArray().size();
+        strip->openImagePicker();
+        AlbumPicker* picker = found(strip->assetPicker(), "the album");
+        auto* albums =
+            found(qobject_cast<AlbumListScreen*>(picker->viewControllers().value(0)), "the albums");
+        albums->reloadGroups();
+        albums->openGroup(0);
+        auto* grid =
+            found(qobject_cast<AlbumGridScreen*>(picker->topViewController()), "the album's grid");
+        waitUntil([grid] { return grid->unFirst; });
+        if (grid->assets.isEmpty()) {
+            testsupport::nothingFound(QStringLiteral("the album's picture"));
+        }
+        grid->didSelectAsset(grid->assets.first());
+        grid->finishPickingAssets();
+        waitUntil([strip, before] { return strip->imageArray().size() > before; });
+        QCoreApplication::processEvents();
+    }
+
+    // A new notice for the parents and the group 32 of class 101, written in the compose screen
+    // from the notice list.
+    ComposeScreen* openComposeNotice()
+    {
+        logIn("teacher", 0);
+        auto* list = push<NoticeListScreen>("Notification", "NotificationViewController");
+        writeflowtable::settle();
+        list->goPublishNotification(QString());
+        auto* compose = topAs<ComposeScreen>();
+        compose->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                            QStringLiteral("101"), {});
+        compose->takeRecipients(QStringLiteral("32,"), QStringLiteral("班委"), true);
+        QCoreApplication::processEvents();
+        testsupport::tapAndType(compose->titleField(), QStringLiteral("运动会通知"));
+        testsupport::tapAndType(compose->contextView(), QStringLiteral("周五上午八点"));
+        return compose;
+    }
+
+    // The same notice written in the older publisher.
+    NoticePublishScreen* openOlderNotice()
+    {
+        logIn("teacher", 0);
+        auto* older = push<NoticePublishScreen>("Notification", "NotificationPubishVC");
+        waitUntil(
+            [older] { return older->groupView() && older->groupView()->buttons().size() > 1; });
+        older->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                          QStringLiteral("101"), {});
+        older->toggle(older->kindButton(100));
+        older->toggle(older->groupView()->buttons().at(1));
+        testsupport::tapAndType(older->titleField(), QStringLiteral("运动会通知"));
+        testsupport::tapAndType(older->contentView(), QStringLiteral("周五上午八点"));
+        return older;
+    }
+
+    // A new homework for class 101 of the subject, written in the compose screen from the
+    // homework list's menu.
+    ComposeScreen* openComposeHomework(const QString& subjectId, const QString& subjectName,
+                                       const QString& text)
+    {
+        logInForHomework();
+        HomeworkListScreen* list = openHomeworkList();
+        list->navBarButtonItemAction(list->rightBtnItem());
+        found(list->teacher_search_view(), "the homework menu")->publishButton()->click();
+        auto* compose = topAs<ComposeScreen>();
+        compose->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                            QStringLiteral("101,"), {});
+        compose->takeSubjects(subjectId + QLatin1Char(','), subjectName);
+        QCoreApplication::processEvents();
+        testsupport::tapAndType(compose->contextView(), text);
+        return compose;
+    }
+
+    // The same homework written in the publisher of class 101's day.
+    HomeworkPublishScreen* openHomeworkPublisher(const QString& subjectId, const QString& text)
+    {
+        logInForHomework();
+        auto* day = push<HomeworkDayScreen>("Homework", "HomeworkViewController", {},
+                                            [](HomeworkDayScreen* screen) {
+                                                screen->setClassName(QStringLiteral("一年级(1)班"));
+                                                screen->setClass_id(QStringLiteral("101"));
+                                                screen->setTeacher_ClassID(101);
+                                            });
+        writeflowtable::settle();
+        day->publishHomework();
+        auto* publisher = topAs<HomeworkPublishScreen>();
+        publisher->chooseSubjects();
+        SharedSubjectsView* subjects = found(publisher->subjectView(), "the subjects");
+        waitUntil([subjects] { return !subjects->boxes().isEmpty(); });
+        testsupport::child<QCheckBox*>(subjects, QStringLiteral("subject_") + subjectId)
+            ->setChecked(true);
+        testsupport::tap(publisher->rightBtnItem()); // confirms the panel
+        testsupport::tapAndType(publisher->textView(), text);
+        return publisher;
+    }
+
+    // A switch of 设置 whose state the service keeps for the account (3/12 push, 3/13 the phone
+    // number public), flipped: it stays as flipped while its answer is lost, so flipped again it
+    // asks for the state it had, which goes once the first change has ended.
+    Row settingsScreenSwitchRow(const char* name, int command2, int tag, const char* field)
+    {
+        // The state the switch showed when the walk's screen first opened.
+        auto wasOn = std::make_shared<bool>(false);
+        return {
+            .name = name,
+            .scene = "Setting/SettingViewController",
+            .command = 3,
+            .command2 = command2,
+            .scenarios = kSwitchKeepingNewState | writeflowtable::OpenedWhileUnanswered |
+                         writeflowtable::SavedAfterRestart | writeflowtable::QuitAgainBeforeItLands,
+            .open =
+                [this, tag, wasOn] {
+                    logIn("teacher", 0);
+                    auto* settings = push<SettingsScreen>("Setting", "SettingViewController");
+                    // Every opening reads the service's state.
+                    waitUntil([settings, tag] { return settings->switchWithTag(tag) != nullptr; });
+                    waitUntil(writeflowtable::requestsIdle);
+                    QCoreApplication::processEvents();
+                    if (!writeflowtable::heldOnPurpose()) {
+                        *wasOn = settings->switchWithTag(tag)->showsOn();
+                    }
+                    return settings;
+                },
+            .button = [this, tag] { return topAs<SettingsScreen>()->switchWithTag(tag); },
+            .carriesChange =
+                [wasOn, field](const QVariantMap& c) {
+                    return (c.value(QLatin1String(field)).toInt() != 0) == *wasOn;
+                },
+            .pressFlips = true,
+        };
+    }
+
     std::vector<Row> attendanceRows();
     std::vector<Row> growthRows();
     std::vector<Row> terminalRows();
     std::vector<Row> locationRows();
     std::vector<Row> messageRows();
     std::vector<Row> appRows();
+    std::vector<Row> sessionRows();
     std::vector<Row> allRows()
     {
         std::vector<Row> all;
         for (auto group : {&WriteFlowTableTest::attendanceRows, &WriteFlowTableTest::growthRows,
                            &WriteFlowTableTest::terminalRows, &WriteFlowTableTest::locationRows,
-                           &WriteFlowTableTest::messageRows, &WriteFlowTableTest::appRows}) {
+                           &WriteFlowTableTest::messageRows, &WriteFlowTableTest::appRows,
+                           &WriteFlowTableTest::sessionRows}) {
             for (Row& row : (this->*group)()) {
                 all.push_back(std::move(row));
             }
@@ -987,6 +1150,8 @@ protected:
     }
 
     Marks marks;
+    // The album the pictures are chosen from.
+    QTemporaryDir album;
 
     sandbox::SeedData seed;
     ScopedFakeWebViewFactory webViews;
@@ -1137,7 +1302,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
         .scene = "ActivityCenterSB/PublishActivityViewController",
         .command = 9,
         .command2 = 6,
-        .scenarios = kNewRecordForm,
+        .scenarios = kNewRecordForm | PictureFromNewForm,
         .makesRecord = true,
         .changeCommand = 9,
         .changeCommand2 = 7,
@@ -1163,6 +1328,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
             form->timePicked(QDateTime::currentDateTime().addSecs(3600));
             return form;
         },
+        .addPicture = [this] { chooseAlbumPicture(); },
     }));
 
     // The teacher's change of an own activity under review (9/7), its title added to.
@@ -1425,7 +1591,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
         .scene = "NewGrowthRecordScreen",
         .command = 18,
         .command2 = 4,
-        .scenarios = kNewRecordForm,
+        .scenarios = kNewRecordForm | PictureFromNewForm,
         .makesRecord = true,
         .asksToPublishAnother = true,
         .open =
@@ -1440,6 +1606,7 @@ std::vector<Row> WriteFlowTableTest::growthRows()
         .change = [this] { typeAtEnd(topAs<NewGrowthRecordScreen>()->textView(), marks.next()); },
         .carriesChange = markIn("context"),
         .flow = [this] { return topAs<NewGrowthRecordScreen>()->flow(); },
+        .addPicture = [this] { chooseAlbumPicture(); },
     });
 
     return table;
@@ -2177,6 +2344,80 @@ std::vector<Row> WriteFlowTableTest::locationRows()
         .flow = [this] { return topAs<FootprintsScreen>()->watchCommands()->ringFlow(); },
     });
 
+    // A child's default terminal chosen in the map's chooser (7/64): the child's other terminal
+    // is the change.
+    struct TerminalChoice {
+        QStringList imeis; // the child's two terminals
+        int chosen = 0;
+        QString current() const { return imeis.value(chosen); }
+    };
+    auto terminalChoice = std::make_shared<TerminalChoice>();
+    table.push_back({
+        .name = "map's terminal choice",
+        .scene = "Map/MapLocationViewController",
+        .command = 7,
+        .command2 = 64,
+        .scenarios = kChoice | OpenedWhileUnanswered | SavedAfterRestart | QuitAgainBeforeItLands,
+        .open =
+            [this, terminalChoice] {
+                if (!writeflowtable::heldOnPurpose()) {
+                    *terminalChoice = {};
+                }
+                logIn("parent", 1);
+                // No desktop location service here: the phone's position fails at once.
+                qputenv("LUMAPOST_POSITION", "none");
+                auto* map = push<LocationMapScreen>("Map", "MapLocationViewController",
+                                                    {{"identityType", 1}});
+                waitUntil([map] { return map->curChildModel() != nullptr; });
+                return map;
+            },
+        .prepare =
+            [this, terminalChoice] {
+                auto* map = topAs<LocationMapScreen>();
+                testsupport::tap(map->rightBtnItem());
+                // The chooser lists the terminals as read now.
+                waitUntil([map] {
+                    return map->terminalsView() && map->terminalsView()->isVisible() &&
+                           map->terminalsView()->datas().size() >= 3 &&
+                           writeflowtable::requestsIdle();
+                });
+                QCoreApplication::processEvents();
+                if (!terminalChoice->imeis.isEmpty()) {
+                    return;
+                }
+                const QList<ChildrenModelPtr> rows =
+                    found(map->terminalsView(), "the chooser")->datas();
+                for (int i = 0; i < rows.size() && terminalChoice->imeis.isEmpty(); ++i) {
+                    for (int j = 0; j < i; ++j) {
+                        if (rows.at(i)->childId == rows.at(j)->childId) {
+                            terminalChoice->imeis = {rows.at(j)->terminalModel.IMEIText,
+                                                     rows.at(i)->terminalModel.IMEIText};
+                            break;
+                        }
+                    }
+                }
+            },
+        .button = [this, terminalChoice]() -> QWidget* {
+            TerminalChooserView* chooser =
+                found(topAs<LocationMapScreen>()->terminalsView(), "the chooser");
+            const QList<ChildrenModelPtr> rows = chooser->datas();
+            for (int i = 0; i < rows.size(); ++i) {
+                if (rows.at(i)->terminalModel.IMEIText == terminalChoice->current()) {
+                    chooser->terminalsTableView()->scrollToRow(
+                        IndexPath{0, i}, TableView::ScrollPosition::Top, false);
+                    QCoreApplication::processEvents();
+                    return chooser->terminalsTableView()->cellForRow(IndexPath{0, i});
+                }
+            }
+            testsupport::nothingFound(QStringLiteral("a child's terminal to choose"));
+        },
+        .change = [terminalChoice] { terminalChoice->chosen = 1 - terminalChoice->chosen; },
+        .carriesChange =
+            [terminalChoice](const QVariantMap& c) {
+                return c.value("imei").toString() == terminalChoice->current();
+            },
+    });
+
     return table;
 }
 
@@ -2185,32 +2426,43 @@ std::vector<Row> WriteFlowTableTest::messageRows()
     using namespace writeflowtable;
     std::vector<Row> table;
 
-    // A new notice to class 101 written in the compose screen (10/4), its text added to.
+    // A new notice to class 101 written in the compose screen (10/4), its text added to; the
+    // older publisher makes the same notice.
     table.push_back(onComposeScreen({
         .name = "compose: new notice",
         .scene = "Notification/PublishViewController",
         .command = 10,
         .command2 = 4,
-        .scenarios = kNewRecordForm,
+        .scenarios = kNewRecordForm | PictureFromNewForm | FromTheOtherScreen,
         .makesRecord = true,
         .changeCommand = 10,
         .changeCommand2 = 5,
-        .open =
-            [this] {
-                logIn("teacher", 0);
-                auto* list = push<NoticeListScreen>("Notification", "NotificationViewController");
-                writeflowtable::settle();
-                list->goPublishNotification(QString());
-                auto* compose = topAs<ComposeScreen>();
-                compose->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
-                                                    QStringLiteral("101"), {});
-                compose->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
-                QCoreApplication::processEvents();
-                testsupport::tapAndType(compose->titleField(), QStringLiteral("运动会通知"));
-                testsupport::tapAndType(compose->contextView(), QStringLiteral("周五上午八点"));
-                return compose;
-            },
+        .open = [this] { return openComposeNotice(); },
+        .addPicture = [this] { chooseAlbumPicture(); },
+        .openOther = [this] { return openOlderNotice(); },
+        .otherButton = [this] { return topAs<NoticePublishScreen>()->rightBtnItem(); },
     }));
+
+    // The same new notice written in the older publisher (10/4), its text added to; the compose
+    // screen makes the same notice.
+    table.push_back({
+        .name = "older publisher: new notice",
+        .scene = "Notification/NotificationPubishVC",
+        .command = 10,
+        .command2 = 4,
+        .scenarios = kNewRecordForm | PictureFromNewForm | FromTheOtherScreen,
+        .makesRecord = true,
+        .changeCommand = 10,
+        .changeCommand2 = 5,
+        .open = [this] { return openOlderNotice(); },
+        .button = [this] { return topAs<NoticePublishScreen>()->rightBtnItem(); },
+        .change = [this] { typeAtEnd(topAs<NoticePublishScreen>()->contentView(), marks.next()); },
+        .carriesChange = markInContext(),
+        .flow = [this] { return newestFlow(topAs<NoticePublishScreen>()); },
+        .addPicture = [this] { chooseAlbumPicture(); },
+        .openOther = [this] { return openComposeNotice(); },
+        .otherButton = [this] { return topAs<ComposeScreen>()->rightBtnItem(); },
+    });
 
     // A notice of the teacher changed in the compose screen (10/5), its text added to.
     table.push_back(onComposeScreen({
@@ -2291,30 +2543,27 @@ std::vector<Row> WriteFlowTableTest::messageRows()
     });
 
     // A new homework written in the compose screen from the homework list (5/5), its text added
-    // to.
+    // to; the publisher of a class's day makes the same homework.
     table.push_back(onComposeScreen({
         .name = "compose: new homework",
         .scene = "Notification/PublishViewController",
         .command = 5,
         .command2 = 5,
-        .scenarios = kNewRecordForm,
+        .scenarios = kNewRecordForm | PictureFromNewForm | FromTheOtherScreen,
         .makesRecord = true,
         .changeCommand = 5,
         .changeCommand2 = 4,
         .open =
             [this] {
-                logInForHomework();
-                HomeworkListScreen* list = openHomeworkList();
-                list->navBarButtonItemAction(list->rightBtnItem());
-                found(list->teacher_search_view(), "the homework menu")->publishButton()->click();
-                auto* compose = topAs<ComposeScreen>();
-                compose->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
-                                                    QStringLiteral("101,"), {});
-                compose->takeSubjects(QStringLiteral("1,"), QStringLiteral("语文"));
-                QCoreApplication::processEvents();
-                testsupport::tapAndType(compose->contextView(), QStringLiteral("抄写生字"));
-                return compose;
+                return openComposeHomework(QStringLiteral("1"), QStringLiteral("语文"),
+                                           QStringLiteral("抄写生字"));
             },
+        .addPicture = [this] { chooseAlbumPicture(); },
+        .openOther =
+            [this] {
+                return openHomeworkPublisher(QStringLiteral("1"), QStringLiteral("抄写生字"));
+            },
+        .otherButton = [this] { return topAs<HomeworkPublishScreen>()->rightBtnItem(); },
     }));
 
     // A homework of the teacher changed in the compose screen from the list's "编辑" (5/4).
@@ -2365,42 +2614,33 @@ std::vector<Row> WriteFlowTableTest::messageRows()
         .flow = [this] { return newestFlow(topAs<HomeworkListScreen>()); },
     });
 
-    // A homework for class 101 from the class's day (5/5): a subject chosen, its text added to.
+    // A homework for class 101 from the class's day (5/5): a subject chosen, its text added to;
+    // the compose screen of the homework list makes the same homework.
     table.push_back({
         .name = "homework publisher: new homework",
         .scene = "Homework/PublishHomework_Main_VC",
         .command = 5,
         .command2 = 5,
-        .scenarios = kNewRecordForm,
+        .scenarios = kNewRecordForm | PictureFromNewForm | FromTheOtherScreen,
         .makesRecord = true,
         .changeCommand = 5,
         .changeCommand2 = 4,
         .open =
             [this] {
-                logInForHomework();
-                auto* day = push<HomeworkDayScreen>(
-                    "Homework", "HomeworkViewController", {}, [](HomeworkDayScreen* screen) {
-                        screen->setClassName(QStringLiteral("一年级(1)班"));
-                        screen->setClass_id(QStringLiteral("101"));
-                        screen->setTeacher_ClassID(101);
-                    });
-                writeflowtable::settle();
-                day->publishHomework();
-                auto* publisher = topAs<HomeworkPublishScreen>();
-                publisher->chooseSubjects();
-                SharedSubjectsView* subjects = found(publisher->subjectView(), "the subjects");
-                waitUntil([subjects] { return !subjects->boxes().isEmpty(); });
-                testsupport::child<QCheckBox*>(subjects, "subject_2")->setChecked(true);
-                testsupport::tap(publisher->rightBtnItem()); // confirms the panel
-                testsupport::tapAndType(publisher->textView(),
-                                        QStringLiteral("班级日程里布置的作业"));
-                publisher->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
-                return publisher;
+                return openHomeworkPublisher(QStringLiteral("2"),
+                                             QStringLiteral("班级日程里布置的作业"));
             },
         .button = [this] { return topAs<HomeworkPublishScreen>()->rightBtnItem(); },
         .change = [this] { typeAtEnd(topAs<HomeworkPublishScreen>()->textView(), marks.next()); },
         .carriesChange = markInContext(),
         .flow = [this] { return topAs<HomeworkPublishScreen>()->writeFlow(); },
+        .addPicture = [this] { chooseAlbumPicture(); },
+        .openOther =
+            [this] {
+                return openComposeHomework(QStringLiteral("2"), QStringLiteral("数学"),
+                                           QStringLiteral("班级日程里布置的作业"));
+            },
+        .otherButton = [this] { return topAs<ComposeScreen>()->rightBtnItem(); },
     });
     return table;
 }
@@ -2471,6 +2711,43 @@ std::vector<Row> WriteFlowTableTest::appRows()
             },
         .carriesChange = markInContext(),
         .flow = [this] { return newestFlow(topAs<SetPasswordScreen>()); },
+        .waitsForLastRun = true,
+    });
+
+    // The user's own password (3/7) from 我, typed anew: a success ends the session.
+    table.push_back({
+        .name = "own password",
+        .scene = "Setting/ManageStudentMaterialVC",
+        .command = 3,
+        .command2 = 7,
+        .scenarios = kPageForm,
+        .flowMadeOnPress = true,
+        // The password sent before now logs in, not the one typed since.
+        .toldOverChange = QStringLiteral("之前提交的密码已生效"),
+        .open =
+            [this] {
+                logIn("teacher", 0);
+                auto* password =
+                    push<SetPasswordScreen>("Setting", "ManageStudentMaterialVC", {{"form", 1}});
+                waitUntil([password] { return password->passwordField() != nullptr; });
+                testsupport::tapAndType(password->passwordField(), QStringLiteral("abc123"));
+                testsupport::tapAndType(password->repeatField(), QStringLiteral("abc123"));
+                return password;
+            },
+        .button =
+            [this] {
+                return testsupport::child<QAbstractButton*>(topAs<SetPasswordScreen>(),
+                                                            "finishButton");
+            },
+        .change =
+            [this] {
+                const QString typed = marks.nextPassword();
+                testsupport::tapAndRetype(topAs<SetPasswordScreen>()->passwordField(), typed);
+                testsupport::tapAndRetype(topAs<SetPasswordScreen>()->repeatField(), typed);
+            },
+        .carriesChange = markInContext(),
+        .flow = [this] { return newestFlow(topAs<SetPasswordScreen>()); },
+        .waitsForLastRun = true,
     });
 
     // A new account's password after its phone number was checked (3/30), typed anew.
@@ -2504,11 +2781,66 @@ std::vector<Row> WriteFlowTableTest::appRows()
             .flowMadeOnPress = true,
             // The password sent before now logs in, not the one typed since.
             .toldOverChange = QStringLiteral("之前提交的密码已生效"),
+            .waitsForLastRun = true,
         },
         [](NewPasswordScreen* screen) {
             screen->setInputPWDType(1);
             screen->setUid(1002);
         }));
+    return table;
+}
+
+std::vector<Row> WriteFlowTableTest::sessionRows()
+{
+    using namespace writeflowtable;
+    std::vector<Row> table;
+
+    // The switches of 设置 kept on the service.
+    table.push_back(settingsScreenSwitchRow("设置: public phone number switch", 13,
+                                            SettingsScreen::kPhoneNumberTag, "tel_published"));
+    table.push_back(
+        settingsScreenSwitchRow("设置: push switch", 12, SettingsScreen::kPushTag, "getting"));
+
+    // The identity in use chosen on 切换身份 (3/34): choosing the other card is the change. No
+    // read shows which identity the service holds: after a restart a choice waits for the held
+    // one.
+    auto card = std::make_shared<int>(1);
+    table.push_back({
+        .name = "identity choice",
+        .scene = "Main/UserIdentityChooseViewController",
+        .command = 3,
+        .command2 = 34,
+        .scenarios = kChoice | OpenedWhileUnanswered | SavedAfterRestart | QuitAgainBeforeItLands,
+        .open =
+            [this, card] {
+                if (!writeflowtable::heldOnPurpose()) {
+                    *card = 1;
+                }
+                logIn("multi", 0);
+                // As 我 opens it; with no home under it the chooser stays after a choice.
+                auto* chooser = push<IdentityChooserScreen>(
+                    "Main", "UserIdentityChooseViewController", {{"jumpType", 1}});
+                waitUntil([chooser] { return chooser->cellForItemAtIndexPath({0, 1}) != nullptr; });
+                return chooser;
+            },
+        .button =
+            [this, card] {
+                return topAs<IdentityChooserScreen>()->cellForItemAtIndexPath({0, *card});
+            },
+        .change = [card] { *card = 1 - *card; },
+        .carriesChange =
+            [card](const QVariantMap& c) {
+                const BaseUser::IdentityList identities =
+                    BaseUser::shareInstance().userIndentityArr().value_or(BaseUser::IdentityList());
+                if (*card >= identities.size()) {
+                    return false;
+                }
+                const auto& chosen = identities.at(*card);
+                return c.value("type").toString() == chosen->user_type().toString() &&
+                       c.value("uid_child").toString() == chosen->uid_child().toString();
+            },
+        .waitsForLastRun = true,
+    });
     return table;
 }
 
@@ -2614,6 +2946,11 @@ TEST_F(WriteFlowTableTest, NoticeAndHomeworkWritesCountEachPressOnce)
 TEST_F(WriteFlowTableTest, AccountWritesCountEachPressOnce)
 {
     writeflowtable::walk(stage(), appRows());
+}
+
+TEST_F(WriteFlowTableTest, SettingsAndIdentityWritesCountEachPressOnce)
+{
+    writeflowtable::walk(stage(), sessionRows());
 }
 
 // One row walked on its own while working on its flow: WRITEFLOW_ROW names it, and
