@@ -563,7 +563,9 @@ void PressJournal::resume()
         if (!item->waiting()) {
             continue;
         }
-        if (item->entry.kind == Kind::Record || item->entry.uid != uid || uid.isEmpty()) {
+        // Another account's press is not this one's to send (one made with no account signed
+        // in, a password reset, goes when none is signed in either).
+        if (item->entry.kind == Kind::Record || item->entry.uid != uid) {
             dropped.append(item);
             continue;
         }

@@ -20,6 +20,10 @@ inline void restartWithOpenWrites(qint64 boundMs)
     QVariantList entries = defaults.objectForKey(key).toList();
     for (QVariant& entry : entries) {
         QVariantMap map = entry.toMap();
+        // A press that waited for its turn was never sent: it has no bound of its own.
+        if (map.value(QStringLiteral("sent")).toLongLong() == 0) {
+            continue;
+        }
         map.insert(QStringLiteral("until"), QDateTime::currentMSecsSinceEpoch() + boundMs);
         entry = map;
     }

@@ -24,6 +24,7 @@
 #include "sandbox/SandboxServer.h"
 #include "support/HeldReply.h"
 #include "support/Lookup.h"
+#include "support/RestartedRun.h"
 #include "support/TestSupport.h"
 #include "support/UserTyping.h"
 #include "ui/BaseScreen.h"
@@ -328,19 +329,7 @@ private:
 // what it waits for has ended.
 inline void restartProgram(qint64 boundMs = PressJournal::boundMs())
 {
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    const QString key = QStringLiteral("lumapost.openWrites");
-    QVariantList entries = defaults.objectForKey(key).toList();
-    for (QVariant& entry : entries) {
-        QVariantMap map = entry.toMap();
-        if (map.value(QStringLiteral("sent")).toLongLong() == 0) {
-            continue;
-        }
-        map.insert(QStringLiteral("until"), QDateTime::currentMSecsSinceEpoch() + boundMs);
-        entry = map;
-    }
-    defaults.setObject(entries, key);
-    PressJournal::restartForTesting();
+    testsupport::restartWithOpenWrites(boundMs);
 }
 
 // Two clicks at one place as fast as a double click, through w's window as the platform delivers

@@ -194,5 +194,7 @@ void LoginRequests::chooseIdentity(const UserIdentity& identity)
                               }
                           });
         },
-        tellsLoss);
+        tellsLoss, true,
+        // The same identity chosen again while its choice is on its way is that choice.
+        identity.user_type().toString() + QLatin1Char('/') + identity.uid_child().toString());
 }
