@@ -1,6 +1,8 @@
 #include "net/Request.h"
 
+#include "net/Client.h"
 #include "net/Connector.h"
+#include "net/RequestCapture.h"
 #include "platform/Dispatch.h"
 
 Error Request::invalidParametersError()
@@ -13,7 +15,12 @@ void Request::send(QObject* owner, const QVariantMap& params, RequestOptions opt
 {
     Q_ASSERT(!owner || options.asynchronous);
     QObject* const sender = options.asynchronous ? owner : nullptr;
-    ReplyBlock tied = tie(sender, std::move(block));
+    // A write's answer is judged even after its screen has gone, so that what the service made
+    // of it is known (a record made, over which the same content pressed again is asked about);
+    // what follows the judgement is guarded by whoever waits for it (the write flow).
+    const bool write = isMainThread() && (Client::shareInstance().writeScope() != nullptr ||
+                                          RequestCapture::isCapturing());
+    ReplyBlock tied = tie(write ? nullptr : sender, std::move(block));
     if (!Connector::isValidJSONObject(params)) {
         // The request layer drops such a request without a word; its caller, often a write
         // holding its screen's button, still needs an answer.

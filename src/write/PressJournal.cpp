@@ -472,6 +472,10 @@ void PressJournal::settle(const ItemPtr& item)
             e.outcome = Outcome::Lost;
         }
     }
+    if (e.outcome == Outcome::Refused) {
+        // The service would not take it: it goes no more.
+        e.again = false;
+    }
     const QString subject = e.subject;
     const bool keep =
         e.again || (e.kind == Kind::Record && e.outcome != Outcome::Refused && e.until > now());

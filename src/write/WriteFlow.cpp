@@ -603,9 +603,6 @@ bool WriteFlow::start(Press press)
     m_press = std::move(press);
     m_askFirst = false;
     m_madeAlready = false;
-    if (!m_unsettled) {
-        m_lookingUpAnother = false;
-    }
     const QString subject = m_press.subject;
     // A press that waited here for its turn stands among the open writes itself.
     WriteExchanges earlier = earlierWrites(subject).without(m_press.placeholder);
@@ -659,7 +656,6 @@ bool WriteFlow::start(Press press)
             // answer, so it is not waited for but looked up, now and while it may still land.
             m_lastWrite.join(lastRunRecord);
             m_unsettled = true;
-            m_lookingUpAnother = true;
         } else if (m_createsRecord && !m_unsettled && !m_press.print.record.isEmpty()) {
             // The same content pressed before, on any screen, within its bound: made, the user
             // says whether to publish it again; of unknown outcome, it is looked up first.
@@ -678,7 +674,6 @@ bool WriteFlow::start(Press press)
             case PressJournal::Fate::Unknown:
                 m_unsettled = true;
                 m_knownSince = since;
-                m_lookingUpAnother = true;
                 m_confirmMiss = true;
                 break;
             case PressJournal::Fate::None:
@@ -1003,12 +998,6 @@ void WriteFlow::lookUpThenSend()
                 // What the last run sent has landed: it holds nothing back any more.
                 self->m_lastWrite.settleLastRun({true, QString(), true});
                 self->m_unsettled = false;
-                if (std::exchange(self->m_lookingUpAnother, false)) {
-                    // Another press's record (a form left, or the last run's): it is there,
-                    // and this press may still be meant as a record of its own.
-                    self->askToPublishAnother();
-                    break;
-                }
                 self->endLookUpWait();
                 withdrawPlaceholder(self->m_press);
                 self->finish(WriteResult::foundAfterLostAnswer(self->m_foundMessage));

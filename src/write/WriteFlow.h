@@ -407,9 +407,6 @@ private:
     // while it held something else): the press asks before it publishes another.
     bool m_askFirst = false;
     bool m_madeAlready = false;
-    // The look-up is for a record another press made (another form's, or the last run's):
-    // found, this press asks before it publishes another.
-    bool m_lookingUpAnother = false;
     bool m_earlierLandedHere = false;
     // When the first press of the same record of unknown outcome went out, where the journal
     // tells it (another form's, or an earlier run's).

@@ -306,8 +306,8 @@ TEST_F(PressRulesTest, TheLostAnswerAlertStandsUntilEveryWriteItToldOfIsAnswered
 }
 
 // The same write pressed on the screen opened again while the first screen's is still open:
-// nothing more is sent while it is, and the press ends as that write did where the first
-// screen heard its answer; where nobody did (its screen had gone), it goes once more after it.
+// nothing more is sent while it is, and the press ends as that write did, whose answer is judged
+// also where the first screen has gone.
 TEST_F(PressRulesTest, ThePressOfAWriteStillOpenFromAnotherScreenWaitsForIt)
 {
     struct Case {
@@ -317,7 +317,7 @@ TEST_F(PressRulesTest, ThePressOfAWriteStillOpenFromAnotherScreenWaitsForIt)
     };
     const Case cases[] = {
         {"the first screen heard the answer", false, {"A"}},
-        {"nobody heard it", true, {"A", "A"}},
+        {"the first screen has gone", true, {"A"}},
     };
     int n = 0;
     for (const Case& c : cases) {
