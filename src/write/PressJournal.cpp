@@ -113,6 +113,9 @@ struct PressJournal::Item {
         return std::any_of(exchanges.cbegin(), exchanges.cend(),
                            [](const std::shared_ptr<OpenExchange>& e) { return e->isOpen(); });
     }
+    // On its way in this run. A last run's press may still land, but nothing of this run waits
+    // for its answer: a read of its thing is no older than it.
+    bool inFlight() const { return !lastRun && anyOpen(); }
 };
 
 PressJournal& PressJournal::shared()
@@ -525,12 +528,19 @@ void PressJournal::sendAgain(const ItemPtr& item)
 {
     Entry& e = item->entry;
     e.again = false;
-    if (item->anyOpen() || e.requests.isEmpty() || e.uid != currentUid()) {
+    if (item->inFlight() || e.requests.isEmpty() || e.uid != currentUid()) {
         // Its own send is on its way (that is the newest), or nothing can be sent for it.
         settle(item);
         return;
     }
+    // Of the last run, its answer never came (the program quit as it came): it goes now, as if
+    // it had not landed; landing late all the same, it asks what this asks.
+    const QList<std::shared_ptr<OpenExchange>> lastRun =
+        item->lastRun ? std::exchange(item->exchanges, {}) : QList<std::shared_ptr<OpenExchange>>{};
     sendWaiting(item);
+    for (const std::shared_ptr<OpenExchange>& exchange : lastRun) {
+        exchange->endHere(false);
+    }
 }
 
 void PressJournal::sendWaiting(const ItemPtr& item)
@@ -645,7 +655,7 @@ void PressJournal::readPairs()
     QList<ItemPtr> pairs;
     for (const ItemPtr& item : std::as_const(m_items)) {
         const Entry& e = item->entry;
-        if (e.again && e.uid == uid && !e.asked.isEmpty() && !item->anyOpen() &&
+        if (e.again && e.uid == uid && !e.asked.isEmpty() && !item->inFlight() &&
             m_reading.value(e.subject) + boundMs() < now() && markedNewest(e.subject) == item &&
             olderMayLand(e.subject, e.order)) {
             pairs.append(item);
@@ -668,7 +678,7 @@ void PressJournal::readPairs()
                        m_reading.remove(subject);
                        const ItemPtr newest = itemOf(order);
                        if (!held || !newest || markedNewest(subject) != newest ||
-                           newest->anyOpen() || *held == newest->entry.asked) {
+                           newest->inFlight() || *held == newest->entry.asked) {
                            return;
                        }
                        if (newest->resentOver == *held) {
@@ -688,7 +698,7 @@ void PressJournal::readPairs()
                            }
                        }
                        const ItemPtr still = itemOf(order);
-                       if (still && markedNewest(subject) == still && !still->anyOpen()) {
+                       if (still && markedNewest(subject) == still && !still->inFlight()) {
                            const bool more = olderMayLand(subject, order);
                            sendAgain(still);
                            if (more) {

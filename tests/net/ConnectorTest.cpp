@@ -531,9 +531,14 @@ TEST_F(ConnectorTest, SilentExchangesDoNotHoldTheNextRequest)
 {
     GateTransport::setTimeoutsForTesting(60000, 60000);
     constexpr int silent = 7;
-    for (int i = 0; i < silent; ++i) {
-        server.queueMisbehaviour(sandbox::Misbehaviour::Stall);
-    }
+    // Held by their handler rather than by queued misbehaviours, which go to whichever request
+    // the service reaches first: on a busy machine the next request could take the last one.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server.setHandler(3, 2, [released](const QVariantMap&) {
+        released.wait_for(std::chrono::seconds(60));
+        return QVariantMap{{"res", 2}};
+    });
     std::vector<OutcomePtr> stalled;
     for (int i = 0; i < silent; ++i) {
         stalled.push_back(send(request(3, 2)));
@@ -545,7 +550,8 @@ TEST_F(ConnectorTest, SilentExchangesDoNotHoldTheNextRequest)
     for (const OutcomePtr& o : stalled) {
         EXPECT_EQ(o->calls.load(), 0);
     }
-    server.stop(); // ends the stalled exchanges
+    release.set_value();
+    server.stop();
 }
 
 // Writes the service holds past their reply wait: each sender hears the time-out as before, while
