@@ -39,6 +39,7 @@
 #include "support/HeldReply.h"
 #include "support/LateLanding.h"
 #include "support/Lookup.h"
+#include "support/RestartedRun.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
@@ -1179,6 +1180,87 @@ TEST_F(LeaveScreensTest, ADecisionAfterARestartGoesAtOnceAndIsWhatTheNoteKeeps)
     EXPECT_EQ(note.value("status").toInt(), 2);
     server.setHandler(16, 2, decide);
     PressJournal::setReadIntervalForTesting(0);
+    restartKeepingWritesFor(0);
+}
+
+// 同意 or 不同意 held past its wait; the teacher leaves the note and opens it again, in the same
+// run or after a restart, and presses a decision while the service takes the held one, which
+// then answers that the note is decided already. The decision that stands is the teacher's own
+// earlier press: the teacher is told so, never that the operation failed, and the page and the
+// lists show the note as the service holds it.
+TEST_F(LeaveScreensTest, APressOnANoteOpenedAgainFindsTheEarlierPressDecidedIt)
+{
+    logIn("teacher");
+    const QString agreed = QStringLiteral("您上次的操作已生效，此请假条已同意");
+    const QString refused = QStringLiteral("您上次的操作已生效，此请假条未同意");
+    const auto button = [](TeacherLeaveDetailScreen* vc, int status) {
+        return vc->findChild<Button*>(status == 1 ? "agreeButton" : "noAgreeButton");
+    };
+    struct Case {
+        const char* name;
+        bool restart;
+        int first;  // held, taken while the second press is made
+        int second; // pressed on the note opened again
+        const char* label;
+        QString told;
+    };
+    const Case cases[] = {
+        {"the same run, the other decision", false, 1, 2, "同意", agreed},
+        {"after a restart, the other decision", true, 2, 1, "不同意", refused},
+        {"after a restart, the same decision", true, 1, 1, "同意", agreed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeacherLeaveDetailScreen* vc = nullptr;
+        ASSERT_NO_FATAL_FAILURE(vc = openFirstWaitingNote(openTeacherLists()->prepareView()));
+        const qint64 id = vc->modelStatus()->id;
+        testsupport::HeldReply held(server, 16, 2);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        screentest::click(button(vc, c.first));
+        ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        clearAlerts();
+        nav->popToRootViewController(false);
+        if (c.restart) {
+            testsupport::restartWithOpenWrites(PressJournal::boundMs());
+        }
+        TeacherLeaveListScreen* lists = openTeacherLists();
+        ASSERT_NO_FATAL_FAILURE(vc = openFirstWaitingNote(lists->prepareView()));
+        ASSERT_EQ(vc->modelStatus()->id, id) << "the note still waits";
+        const auto heldStatus = [&] {
+            return server.handler(16, 6)({{"context", QVariantMap{{"id", id}}}})
+                .value("status")
+                .toInt();
+        };
+        if (c.restart) {
+            // Nothing of this run hears the held press: it lands, then the press goes.
+            held.release();
+            ASSERT_TRUE(waitUntil([&] { return heldStatus() == c.first; }));
+            screentest::click(button(vc, c.second));
+        } else {
+            // The press waits for the held one, which then lands.
+            screentest::click(button(vc, c.second));
+            held.release();
+        }
+        ASSERT_TRUE(waitUntil([&] { return alertShown(c.told); })) << c.told.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !button(vc, 1)->isVisible(); }));
+        waitForRequests();
+        EXPECT_TRUE(alertNotShown(QStringLiteral("操作失败")));
+        EXPECT_EQ(heldStatus(), c.first);
+        EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QString::fromUtf8(c.label));
+        EXPECT_TRUE(vc->judgeHiddenView()->isVisible());
+        EXPECT_FALSE(vc->isNoteUnsure());
+        clearAlerts();
+
+        vc->navBarButtonItemAction(vc->backBtnItem());
+        ASSERT_EQ(top(), lists);
+        ASSERT_TRUE(waitUntil(
+            [&] { return pageIdle(lists->prepareView()) && pageIdle(lists->passView()); }));
+        waitForRequests();
+        expectListedDecided(lists->prepareView(), lists->passView(), id, c.first);
+        nav->popToRootViewController(false);
+    }
     restartKeepingWritesFor(0);
 }
 
