@@ -39,6 +39,7 @@
 #include "support/HeldReply.h"
 #include "support/LateLanding.h"
 #include "support/Lookup.h"
+#include "support/RestartedRun.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
@@ -1182,6 +1183,87 @@ TEST_F(LeaveScreensTest, ADecisionAfterARestartGoesAtOnceAndIsWhatTheNoteKeeps)
     restartKeepingWritesFor(0);
 }
 
+// 同意 or 不同意 held past its wait; the teacher leaves the note and opens it again, in the same
+// run or after a restart, and presses a decision while the service takes the held one, which
+// then answers that the note is decided already. The decision that stands is the teacher's own
+// earlier press: the teacher is told so, never that the operation failed, and the page and the
+// lists show the note as the service holds it.
+TEST_F(LeaveScreensTest, APressOnANoteOpenedAgainFindsTheEarlierPressDecidedIt)
+{
+    logIn("teacher");
+    const QString agreed = QStringLiteral("您上次的操作已生效，此请假条已同意");
+    const QString refused = QStringLiteral("您上次的操作已生效，此请假条未同意");
+    const auto button = [](TeacherLeaveDetailScreen* vc, int status) {
+        return vc->findChild<Button*>(status == 1 ? "agreeButton" : "noAgreeButton");
+    };
+    struct Case {
+        const char* name;
+        bool restart;
+        int first;  // held, taken while the second press is made
+        int second; // pressed on the note opened again
+        const char* label;
+        QString told;
+    };
+    const Case cases[] = {
+        {"the same run, the other decision", false, 1, 2, "同意", agreed},
+        {"after a restart, the other decision", true, 2, 1, "不同意", refused},
+        {"after a restart, the same decision", true, 1, 1, "同意", agreed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeacherLeaveDetailScreen* vc = nullptr;
+        ASSERT_NO_FATAL_FAILURE(vc = openFirstWaitingNote(openTeacherLists()->prepareView()));
+        const qint64 id = vc->modelStatus()->id;
+        testsupport::HeldReply held(server, 16, 2);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        screentest::click(button(vc, c.first));
+        ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        clearAlerts();
+        nav->popToRootViewController(false);
+        if (c.restart) {
+            testsupport::restartWithOpenWrites(PressJournal::boundMs());
+        }
+        TeacherLeaveListScreen* lists = openTeacherLists();
+        ASSERT_NO_FATAL_FAILURE(vc = openFirstWaitingNote(lists->prepareView()));
+        ASSERT_EQ(vc->modelStatus()->id, id) << "the note still waits";
+        const auto heldStatus = [&] {
+            return server.handler(16, 6)({{"context", QVariantMap{{"id", id}}}})
+                .value("status")
+                .toInt();
+        };
+        if (c.restart) {
+            // Nothing of this run hears the held press: it lands, then the press goes.
+            held.release();
+            ASSERT_TRUE(waitUntil([&] { return heldStatus() == c.first; }));
+            screentest::click(button(vc, c.second));
+        } else {
+            // The press waits for the held one, which then lands.
+            screentest::click(button(vc, c.second));
+            held.release();
+        }
+        ASSERT_TRUE(waitUntil([&] { return alertShown(c.told); })) << c.told.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !button(vc, 1)->isVisible(); }));
+        waitForRequests();
+        EXPECT_TRUE(alertNotShown(QStringLiteral("操作失败")));
+        EXPECT_EQ(heldStatus(), c.first);
+        EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QString::fromUtf8(c.label));
+        EXPECT_TRUE(vc->judgeHiddenView()->isVisible());
+        EXPECT_FALSE(vc->isNoteUnsure());
+        clearAlerts();
+
+        vc->navBarButtonItemAction(vc->backBtnItem());
+        ASSERT_EQ(top(), lists);
+        ASSERT_TRUE(waitUntil(
+            [&] { return pageIdle(lists->prepareView()) && pageIdle(lists->passView()); }));
+        waitForRequests();
+        expectListedDecided(lists->prepareView(), lists->passView(), id, c.first);
+        nav->popToRootViewController(false);
+    }
+    restartKeepingWritesFor(0);
+}
+
 // A push message puts the lists under its note, which reports its decision to nobody: when the
 // note closes, the lists show it handled, no longer waiting.
 TEST_F(LeaveScreensTest, ListsUnderAPushedNoteShowItsDecisionOnceTheNoteCloses)
@@ -2120,7 +2202,7 @@ TEST_F(LeaveScreensTest, AChangeHeldBackByAnOlderOneGoesAgainAndItsFormShowsIt)
         restartKeepingWritesFor(PressJournal::boundMs());
         {
             QPointer<ParentLeaveFormScreen> form = openOn(noteNow(note.id));
-            EXPECT_EQ(form->reason(), note.remark) << "nothing of A shows: it may never land";
+            EXPECT_EQ(form->reason(), older) << "A shows: the newest pressed, it may land";
             form->jdTextView()->clear();
             typeReason(form, newer);
             screentest::click(form->rightBtnItem());
@@ -2177,6 +2259,111 @@ TEST_F(LeaveScreensTest, AChangeHeldBackByAnOlderOneGoesAgainAndItsFormShowsIt)
         clearAlerts();
     }
     PressJournal::setReadIntervalForTesting(0);
+    restartKeepingWritesFor(0);
+}
+
+// A change held past its wait when the program ends; started again, the parent opens the note's
+// change form as the list reads it, before the change: the form shows the held change, the
+// newest the parent pressed, which the service holds once it lands. Once it can land no more the
+// note is read again: untouched, the form shows what the service holds then; changed by the
+// parent meanwhile, it keeps the parent's text.
+TEST_F(LeaveScreensTest, AChangeHeldOverARestartShowsOnItsFormUntilItCanLandNoMore)
+{
+    logIn("parent");
+    const auto store = server.handler(16, 3);
+    const auto noteNow = [&](qint64 id) {
+        LeaveNoteModel note;
+        for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
+            if (row.status() && row.status()->id == id) {
+                note = *row.status();
+            }
+        }
+        nav->popToRootViewController(false);
+        return note;
+    };
+    const auto heldRemark = [this](qint64 id) {
+        return server.handler(16, 6)({{"context", QVariantMap{{"id", id}}}})
+            .value("remark")
+            .toString();
+    };
+    const auto openOn = [&](const LeaveNoteModel& note) {
+        auto* form = qobject_cast<ParentLeaveFormScreen*>(
+            Storyboard::instantiate("AskForLeaveBarSB", "WriteAskForLeaveBarController"));
+        form->setModelStatus(note);
+        form->setAskForeLeaveType(1);
+        nav->pushViewController(form, false);
+        return QPointer<ParentLeaveFormScreen>(form);
+    };
+    struct Case {
+        const char* name;
+        bool lands;
+        bool typed;
+    };
+    const Case cases[] = {{"never taken, the form untouched", false, false},
+                          {"never taken, the form changed meanwhile", false, true},
+                          {"taken, the form untouched", true, false}};
+    QList<LeaveNoteModel> waiting;
+    for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
+        if (row.status() && row.status()->status == 0) {
+            waiting.append(*row.status());
+        }
+    }
+    nav->popToRootViewController(false);
+    ASSERT_GE(waiting.size(), 3) << "three notes still waiting";
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LeaveNoteModel note = waiting.at(round++);
+        const QString changed = note.remark + QStringLiteral("，改%1").arg(round);
+        const QString typed = QStringLiteral("，再改");
+        // The change is held until the test lets it go: then taken, or dropped unanswered.
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        server.setHandler(16, 3, [store, changed, release, c](const QVariantMap& request) {
+            if (request.value("context").toMap().value("remark").toString() != changed) {
+                return store(request);
+            }
+            testsupport::holdUntil(*release, 60000);
+            return c.lands ? store(request) : sandbox::SandboxServer::noReply();
+        });
+        {
+            QPointer<ParentLeaveFormScreen> last = openOn(note);
+            last->jdTextView()->clear();
+            typeReason(last, changed);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            screentest::click(last->rightBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return last->writeFlow()->isLastOutcomeUnknown(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            clearAlerts();
+            nav->popToRootViewController(false);
+        }
+        // Started again, the change may land for two seconds more.
+        testsupport::restartWithOpenWrites(2000);
+        const LeaveNoteModel listed = noteNow(note.id);
+        ASSERT_EQ(listed.remark, note.remark) << "the list reads the note unchanged";
+        QPointer<ParentLeaveFormScreen> form = openOn(listed);
+        server.clearRecords();
+        EXPECT_EQ(form->reason(), changed) << "the held change shows";
+        if (c.lands) {
+            release->store(true);
+            ASSERT_TRUE(waitUntil([&] { return heldRemark(note.id) == changed; }));
+        }
+        if (c.typed) {
+            typeReason(form, typed);
+        }
+        ASSERT_TRUE(waitUntil([&] { return !sent(16, 6).isEmpty(); }))
+            << "read again once it can land no more";
+        waitForRequests();
+        testsupport::processEventsFor(50);
+        const QString held = c.lands ? changed : note.remark;
+        EXPECT_EQ(heldRemark(note.id), held);
+        EXPECT_EQ(form->reason(), c.typed ? changed + typed : held);
+        EXPECT_TRUE(sent(16, 3).isEmpty()) << "nothing goes by itself";
+        nav->popToRootViewController(false);
+        release->store(true);
+        server.setHandler(16, 3, store);
+        clearAlerts();
+    }
     restartKeepingWritesFor(0);
 }
 

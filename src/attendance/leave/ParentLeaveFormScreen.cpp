@@ -36,12 +36,13 @@ void ParentLeaveFormScreen::viewDidLoad()
         writeFlow()->settleLastRun();
         // A change still to take effect is what the service will end holding, not what the
         // list read before it: the form shows it, and reads the note again once it has gone.
-        if (const std::optional<QVariantMap> change = changeToTakeEffect()) {
-            fill(change->value(QStringLiteral("start_time")).toString(),
-                 change->value(QStringLiteral("end_time")).toString(),
-                 change->value(QStringLiteral("remark")).toString());
+        const std::optional<Change> change = changeToTakeEffect();
+        if (change) {
+            fill(change->context.value(QStringLiteral("start_time")).toString(),
+                 change->context.value(QStringLiteral("end_time")).toString(),
+                 change->context.value(QStringLiteral("remark")).toString());
         }
-        readAgainAfterWrites();
+        readAgainAfterWrites(change && change->lastRun);
     }
     setTitle(QStringLiteral("请假条"));
     setRightItemTitle(QStringLiteral("完成"));
@@ -64,7 +65,7 @@ bool ParentLeaveFormScreen::untouched() const
     return m_filled == QStringList{saveBeginTime(), saveEndTime(), reason()};
 }
 
-std::optional<QVariantMap> ParentLeaveFormScreen::changeToTakeEffect() const
+std::optional<ParentLeaveFormScreen::Change> ParentLeaveFormScreen::changeToTakeEffect() const
 {
     const QString subject = noteSubject();
     const QString uid = BaseUser::shareInstance().resText();
@@ -80,8 +81,14 @@ std::optional<QVariantMap> ParentLeaveFormScreen::changeToTakeEffect() const
         return std::nullopt;
     }
     // Of this run and still open, waiting for its turn, or marked to go again: it goes. One of
-    // the last run that may still land, and no newer, may also never have reached the service.
-    const bool goes = newest->again || newest->sent == 0 ||
+    // the last run that may still land is the newest the user pressed: shown, it is what the
+    // service holds once it lands; should its bound pass with the note unchanged, the read
+    // after it shows what the service kept.
+    bool lastRun = false;
+    for (const PressJournal::Entry& entry : PressJournal::shared().lastRunEntries(subject)) {
+        lastRun = lastRun || entry.order == newest->order;
+    }
+    const bool goes = newest->again || newest->sent == 0 || lastRun ||
                       (newest->outcome == PressJournal::Entry::Outcome::Open &&
                        WriteExchanges::openTo(subject).isOpen());
     if (!goes) {
@@ -92,16 +99,17 @@ std::optional<QVariantMap> ParentLeaveFormScreen::changeToTakeEffect() const
         if (params.value(QStringLiteral("command")).toInt() == 16 &&
             params.value(QStringLiteral("command2")).toInt() == 3 &&
             context.value(QStringLiteral("type")).toInt() == 1) {
-            return context;
+            return Change{context, lastRun};
         }
     }
     return std::nullopt;
 }
 
-void ParentLeaveFormScreen::readAgainAfterWrites()
+void ParentLeaveFormScreen::readAgainAfterWrites(bool lastRunShown)
 {
     QPointer<ParentLeaveFormScreen> self(this);
-    FreshRead::ask(this, noteSubject(), [self](FreshRead::Answer answer) {
+    const QString subject = noteSubject();
+    FreshRead::ask(this, subject, [self](FreshRead::Answer answer) {
         if (!self) {
             return;
         }
@@ -110,24 +118,44 @@ void ParentLeaveFormScreen::readAgainAfterWrites()
             answer.take();
             return;
         }
-        const qint32 id = self->m_modelStatus.id;
-        AttendanceRequests::requestLeaveDetail(
-            self, id,
-            [self, answer, id](const Result<LeaveNoteModel>& read) {
-                if (!self || !answer.take() || !read.value || read.value->id != id) {
-                    return;
-                }
-                // What the user changed meanwhile, or pressed, is theirs: it stays.
-                if (!self->untouched() || self->writeFlow()->isInFlight()) {
-                    return;
-                }
-                self->m_modelStatus = *read.value;
-                self->fill(read.value->start_time, read.value->end_time, read.value->remark);
-                self->writeFlow()->settleLastRun();
-                self->tableView()->reloadData();
-            },
-            true);
+        self->readNote(answer);
     });
+    if (!lastRunShown) {
+        return;
+    }
+    // No write of this run hears the last run's change: once it can land no more (its bound
+    // passed, or a read showed it landed), the note is read as for an ended write.
+    WriteExchanges::lastRunTo(subject).whenEnded(this, [self, subject] {
+        if (self) {
+            FreshRead::ask(self, subject, [self](FreshRead::Answer answer) {
+                if (self) {
+                    self->readNote(answer);
+                }
+            });
+        }
+    });
+}
+
+void ParentLeaveFormScreen::readNote(const FreshRead::Answer& answer)
+{
+    QPointer<ParentLeaveFormScreen> self(this);
+    const qint32 id = m_modelStatus.id;
+    AttendanceRequests::requestLeaveDetail(
+        this, id,
+        [self, answer, id](const Result<LeaveNoteModel>& read) {
+            if (!self || !answer.take() || !read.value || read.value->id != id) {
+                return;
+            }
+            // What the user changed meanwhile, or pressed, is theirs: it stays.
+            if (!self->untouched() || self->writeFlow()->isInFlight()) {
+                return;
+            }
+            self->m_modelStatus = *read.value;
+            self->fill(read.value->start_time, read.value->end_time, read.value->remark);
+            self->writeFlow()->settleLastRun();
+            self->tableView()->reloadData();
+        },
+        true);
 }
 
 QString ParentLeaveFormScreen::nameRowText() const

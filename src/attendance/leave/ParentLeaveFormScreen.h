@@ -5,6 +5,7 @@
 #include "attendance/LeaveNoteModel.h"
 #include "attendance/leave/LeaveFormScreen.h"
 #include "net/Reply.h"
+#include "write/FreshRead.h"
 
 #include <QStringList>
 #include <QVariantMap>
@@ -41,13 +42,20 @@ private:
     void fill(const QString& start, const QString& end, const QString& remark);
     // The form holds what it was last filled with: the user has changed nothing since.
     bool untouched() const;
-    // The 16/3 context of the newest change of the note that is still to take effect (on its
-    // way, waiting for its turn, or to go again after an older one), which the service will end
-    // holding; none when there is none.
-    std::optional<QVariantMap> changeToTakeEffect() const;
-    // Once the writes to the note open now (or listed later) have ended, the note is read again
-    // and shown, unless the user has changed the form meanwhile.
-    void readAgainAfterWrites();
+    // The newest change of the note that is still to take effect (on its way, waiting for its
+    // turn, to go again after an older one, or of the last run and still able to land), which
+    // the service will end holding; none when there is none.
+    struct Change {
+        QVariantMap context;  // its 16/3 context
+        bool lastRun = false; // no connection of this run hears it
+    };
+    std::optional<Change> changeToTakeEffect() const;
+    // Once the writes to the note open now (or listed later) have ended, and the last run's
+    // change the form shows can land no more, the note is read again and shown, unless the user
+    // has changed the form meanwhile.
+    void readAgainAfterWrites(bool lastRunShown);
+    // Reads the note and shows it where answer is to be shown and the form is untouched.
+    void readNote(const FreshRead::Answer& answer);
 
     LeaveNoteModel m_modelStatus;
     int m_askForeLeaveType = 0;

@@ -7,6 +7,7 @@
 #include "net/RequestPresenter.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
+#include "session/BaseUser.h"
 #include "session/ClassLabel.h"
 #include "session/ClassListRequests.h"
 #include "session/ReplyValue.h"
@@ -17,6 +18,7 @@
 #include "ui/UiPictures.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
+#include "write/PressJournal.h"
 #include "write/WriteSubject.h"
 
 #include <QGridLayout>
@@ -216,6 +218,7 @@ void TeacherLeaveDetailScreen::viewDidLoad()
     } else {
         m_judgeHiddenView->hide();
     }
+    noteEarlierDecisions();
     initializeAppearance();
 }
 
@@ -232,6 +235,7 @@ void TeacherLeaveDetailScreen::requestAskForLeaveDetail(qint64 noteId)
                 return;
             }
             m_modelStatus = std::make_shared<LeaveNoteModel>(*result.value);
+            noteEarlierDecisions();
             m_judgeHiddenView->hide();
             m_agreeButton->setEnabled(true);
             m_noAgreeButton->setEnabled(true);
@@ -308,6 +312,8 @@ void TeacherLeaveDetailScreen::decide(int status)
     if (!m_modelStatus || m_modelStatus->id <= 0 || m_flow->isInFlight()) {
         return;
     }
+    // Before this press is noted: what the journal holds now was pressed before it.
+    noteEarlierDecisions();
     if (m_pressedWhileUnsure) {
         // A press already waits for the note: the later one is what the teacher wants.
         m_pressedWhileUnsure = status;
@@ -327,6 +333,37 @@ void TeacherLeaveDetailScreen::decide(int status)
     }
     m_status = status;
     m_flow->submit();
+}
+
+void TeacherLeaveDetailScreen::noteEarlierDecisions()
+{
+    if (!m_modelStatus || m_modelStatus->id <= 0) {
+        return;
+    }
+    // A decision stays in the journal while it may still land (also after a quit); one the
+    // service refused decided nothing.
+    const QString subject =
+        WriteSubject::of(QStringLiteral("leave"), QString::number(m_modelStatus->id));
+    const QString uid = BaseUser::shareInstance().resText();
+    for (const PressJournal::Entry& entry : PressJournal::shared().entries()) {
+        if (entry.subject != subject || entry.uid != uid ||
+            entry.outcome == PressJournal::Entry::Outcome::Refused) {
+            continue;
+        }
+        for (const QVariantMap& params : entry.requests) {
+            if (params.value(QStringLiteral("command")).toInt() != 16 ||
+                params.value(QStringLiteral("command2")).toInt() != 2) {
+                continue; // a parent's change of the note
+            }
+            const int status = params.value(QStringLiteral("context"))
+                                   .toMap()
+                                   .value(QStringLiteral("status"))
+                                   .toInt();
+            if (status == 1 || status == 2) {
+                m_earlierDecisions.insert(status);
+            }
+        }
+    }
 }
 
 void TeacherLeaveDetailScreen::setDecisionButtonsEnabled(bool enabled)
@@ -443,11 +480,15 @@ void TeacherLeaveDetailScreen::noteReloaded(const LeaveNoteModel& note, std::opt
         decided(found);
         return;
     }
-    if (lost == note.status) {
-        // The decision whose answer was lost was taken, and a later press asked the other way:
-        // the note holds the earlier one for good. Not a failure: the teacher is told which
-        // decision stands, in an alert that waits to be read, since it is not what was pressed
-        // last.
+    // The teacher's own earlier press decided the note: the one whose answer was lost on this
+    // page, or, for a press of this page, one made on a page left since or before a quit that
+    // the journal held (the service then answers the press that the note was decided already).
+    const bool earlierOwn =
+        lost == note.status || (asked && m_earlierDecisions.contains(note.status));
+    if (earlierOwn) {
+        // The note holds the earlier decision for good. Not a failure: the teacher is told which
+        // decision stands, in an alert that waits to be read, since it may not be what was
+        // pressed last.
         RequestPresenter::current()->showMessage(earlierDecisionText(note.status),
                                                  QStringLiteral("确定"));
         decided(WriteResult::done({}, note.status));

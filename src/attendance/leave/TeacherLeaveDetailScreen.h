@@ -8,6 +8,7 @@
 #include "ui/BaseScreen.h"
 #include "write/WriteFlow.h"
 
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -75,6 +76,10 @@ private:
     void requestNote(bool quietly, bool givesWay);
     void noteLoaded(qint64 id, const Result<LeaveNoteModel>& result);
     void noteReloaded(const LeaveNoteModel& note, std::optional<int> pressed);
+    // Takes from the press journal the decisions this teacher pressed on the note before, on a
+    // page left since or in a run before a quit, that it still holds as the note loads or a
+    // press is made: a press then found decided by one of them is told that it stands.
+    void noteEarlierDecisions();
     void setDecisionButtonsEnabled(bool enabled);
 
     std::shared_ptr<LeaveNoteModel> m_modelStatus;
@@ -91,6 +96,8 @@ private:
     std::optional<int> m_pressedWhileUnsure;
     bool m_pressLoads = false;
     std::optional<int> m_refusedPress; // a press the service found decided already
+    // The decisions (1, 2) of this teacher's earlier presses on the note the journal held.
+    QSet<int> m_earlierDecisions;
     ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
     RequestSerial m_noteSerial;
     QTimer* m_noteRetry = nullptr;
