@@ -85,8 +85,6 @@ public:
     void attach(ChatTimeline& timeline);
     // The timeline's chat has gone: rows on their way go on without it.
     void detach(ChatTimeline& timeline);
-    // A chat shows the queue.
-    bool isShown() const { return m_timeline != nullptr; }
 
     // Appends frame as a row on its way and sends it once the messages before it ended.
     // Answers the row's local id. lookUp finds the message after a lost answer; without one
