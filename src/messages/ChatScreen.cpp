@@ -732,7 +732,8 @@ void ChatScreen::sendMessage(const QString& text, const QString& picture,
 
 quint64 ChatScreen::post(ChatOutbox* outbox, const MessageDetailModel& shown,
                          const ChatOutbox::Message& message, const SendMessageParamModel& param,
-                         std::optional<ConversationPageParamModel> conversation, bool lastRunSend)
+                         std::optional<ConversationPageParamModel> conversation, bool lastRunSend,
+                         quint64 pressed)
 {
     MessageFrame frame;
     frame.setMessageDetail(shown);
@@ -759,6 +760,10 @@ quint64 ChatScreen::post(ChatOutbox* outbox, const MessageDetailModel& shown,
         return outbox->showLastRunSend(std::move(frame), message, std::move(send),
                                        std::move(lookUp));
     }
+    if (pressed != 0) {
+        return outbox->resumeWaiting(std::move(frame), message, std::move(send), std::move(lookUp),
+                                     pressed);
+    }
     return outbox->post(std::move(frame), message, std::move(send), std::move(lookUp));
 }
 
@@ -778,7 +783,16 @@ void ChatScreen::showLastRunTexts()
                  singleParam(text, QString()), pageParam(), true);
         }
     }
-    if (!texts.isEmpty()) {
+    // Texts pressed before the quit that waited for their turn: they go in it, after those.
+    const QList<ChatOutbox::WaitingText> waiting = m_outbox->lastRunWaitingNotShown();
+    for (const ChatOutbox::WaitingText& w : waiting) {
+        const bool group = m_chatType == 1;
+        post(m_outbox, ownRow(w.text, QString(), QString()), {w.text, QString(), QString()},
+             group ? groupParam(w.text, QString()) : singleParam(w.text, QString()),
+             group ? std::nullopt : std::optional<ConversationPageParamModel>(pageParam()), false,
+             w.pressed);
+    }
+    if (!texts.isEmpty() || !waiting.isEmpty()) {
         reloadAndScrollToBottom(false);
     }
 }

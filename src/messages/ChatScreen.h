@@ -145,13 +145,15 @@ private:
     void sendMessage(const QString& text, const QString& picture, const QString& localPicture);
     // The row, a message and its send, as the chat's queue takes it; also once the chat has
     // closed (a picture whose upload ended after it). Answers the row's local id.
-    // lastRunSend: the row shows the last run's send of message again (ChatOutbox).
+    // lastRunSend: the row shows the last run's send of message again (ChatOutbox); pressed:
+    // the row is the last run's press of that order, which waited for its turn and goes now.
     static quint64 post(ChatOutbox* outbox, const MessageDetailModel& shown,
                         const ChatOutbox::Message& message, const SendMessageParamModel& param,
                         std::optional<ConversationPageParamModel> conversation,
-                        bool lastRunSend = false);
+                        bool lastRunSend = false, quint64 pressed = 0);
     // After a restart: the texts the last run sent here whose answer may still come show again,
-    // on their way, until what became of them is known.
+    // on their way, until what became of them is known; those it had waiting for their turn
+    // show on their way and go in it.
     void showLastRunTexts();
     void sendFinished(quint64 localId, const WriteResult& result);
     void sendLeftOpen();

@@ -3,13 +3,13 @@
 // pictures sent and seen by the other side, the send states with their failures and the
 // user's resend, texts on their way that leave the chat free and queue in order, sends whose
 // answer was lost and that nothing sends twice (also the same text typed again after a restart
-// while the last run's send may land), group sends that reach each person once, voice bubbles
-// (drawn whole, with their seconds beside the speaker) and playback, the input bar that typing does
-// not move, the list that keeps its newest message above the picture panel and ends on a sent
-// picture, a drag of a list too short to scroll that puts the panel away, a bubble that offers
-// copying only to a press held still, a picture picked by a tap in the program's own album, which
-// refuses one too large in the chat's own words, and a picture whose chat closed while it uploaded,
-// sent once it is up.
+// while the last run's send may land), a text waiting behind a held one kept over quits, group
+// sends that reach each person once, voice bubbles (drawn whole, with their seconds beside the
+// speaker) and playback, the input bar that typing does not move, the list that keeps its newest
+// message above the picture panel and ends on a sent picture, a drag of a list too short to
+// scroll that puts the panel away, a bubble that offers copying only to a press held still, a
+// picture picked by a tap in the program's own album, which refuses one too large in the
+// chat's own words, and a picture whose chat closed while it uploaded, sent once it is up.
 #include "common/TerminalVoiceFiles.h"
 #include "messages/ChatPictureSend.h"
 #include "messages/ChatScreen.h"
@@ -39,6 +39,7 @@
 #include "support/HeldReply.h"
 #include "support/HeldUploadReply.h"
 #include "support/Lookup.h"
+#include "support/RestartedRun.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
@@ -1130,6 +1131,64 @@ TEST_F(InternalMessageChatTest, ATextOnItsWayLeavesTheChatFreeAndTheNextQueuesBe
         AlertPresenter::shareInstance().removeAllObject();
     }
     server.setHandler(12, 5, store);
+}
+
+// A text waiting behind one whose answer the service holds is kept over a quit, also over a
+// second quit before the held one lands: the chat opened after the restart shows both on their
+// way, and the waiting one goes once the held one is seen landed, after it, once.
+TEST_F(InternalMessageChatTest, ATextWaitingBehindAHeldOneOutlivesAQuitAndGoesInItsTurn)
+{
+    logIn("teacher");
+    const QString subject = ChatScreen::subjectOf(teacherToParent());
+    WriteFlow::setLastRunLookUpIntervalForTesting(300);
+    for (const int quits : {1, 2}) {
+        SCOPED_TRACE(quits == 1 ? "one quit" : "a second quit before the held one lands");
+        server.clearRecords();
+        const QString first = QStringLiteral("明天春游（%1）").arg(quits);
+        const QString second = QStringLiteral("带好午饭（%1）").arg(quits);
+        testsupport::HeldReply held(server, 12, 5);
+        auto* chat = openConversation(teacherToParent());
+        ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty() && requestsIdle(); }));
+        testsupport::tapAndType(chat->inputTextView(), first);
+        screentest::click(chat->sendBtn());
+        ASSERT_TRUE(waitUntil([&] { return held.count() == 1; }));
+        testsupport::tapAndType(chat->inputTextView(), second);
+        screentest::click(chat->sendBtn());
+        ASSERT_EQ(rowsOf(chat, second), 1);
+
+        for (int quit = 0; quit < quits; ++quit) {
+            // The program ends with the first held and the second waiting, and starts again.
+            delete window;
+            window = nullptr;
+            delete ChatOutbox::of(subject);
+            testsupport::restartWithOpenWrites(60000);
+            chat = openConversation(teacherToParent());
+            ASSERT_TRUE(waitUntil([&] {
+                return rowsOf(chat, first) == 1 && rowsOf(chat, second) == 1;
+            })) << "both show again";
+            EXPECT_EQ(rowsOf(chat, first, true) + rowsOf(chat, second, true), 0)
+                << "on their way, not failed";
+            EXPECT_EQ(chat->rows().back().messageDetail()->context, second) << "in their order";
+            EXPECT_EQ(chat->rows().back().sendState(), SendStateButton::Sending);
+            testsupport::processEventsFor(500);
+            EXPECT_EQ(held.count(), 1) << "the second waits for the held one";
+        }
+
+        held.release();
+        ASSERT_TRUE(waitUntil([&] {
+            return hasStoredText(chat, first) && hasStoredText(chat, second) && requestsIdle();
+        }));
+        testsupport::processEventsFor(500);
+        ASSERT_TRUE(waitUntil(requestsIdle));
+        EXPECT_EQ(rowsOf(chat, first), 1);
+        EXPECT_EQ(rowsOf(chat, second), 1);
+        ASSERT_EQ(contextsOf(5).size(), 2) << "each sent once";
+        EXPECT_EQ(contextsOf(5).at(0).value("context"), first);
+        EXPECT_EQ(contextsOf(5).at(1).value("context"), second);
+        EXPECT_TRUE(PressJournal::shared().lastRunWaiting(subject).isEmpty());
+    }
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
+    PressJournal::restartForTesting();
 }
 
 // The walk back from a send whose answer was lost, while the service is silent: the chat's
