@@ -107,8 +107,32 @@ QStringList ChatOutbox::lastRunTextsNotShown() const
     return texts;
 }
 
+QList<ChatOutbox::WaitingText> ChatOutbox::lastRunWaitingNotShown() const
+{
+    QList<WaitingText> texts;
+    if (m_subject.isEmpty()) {
+        return texts;
+    }
+    for (const PressJournal::Entry& waiting : PressJournal::shared().lastRunWaiting(m_subject)) {
+        const bool shown =
+            std::any_of(m_entries.cbegin(), m_entries.cend(),
+                        [&waiting](const Entry& e) { return e.pressed == waiting.order; });
+        if (!shown && printOf({waiting.shown, {}, {}}) == waiting.print) {
+            texts.append({waiting.shown, waiting.order});
+        }
+    }
+    return texts;
+}
+
+quint64 ChatOutbox::resumeWaiting(MessageFrame frame, Message message, Send send, LookUp lookUp,
+                                  quint64 pressed)
+{
+    return add(std::move(frame), std::move(message), std::move(send), std::move(lookUp), false,
+               pressed);
+}
+
 quint64 ChatOutbox::add(MessageFrame frame, Message message, Send send, LookUp lookUp,
-                        bool restored)
+                        bool restored, quint64 pressed)
 {
     const quint64 localId = m_nextLocalId++;
     frame.setSendState(Sending);
@@ -119,6 +143,8 @@ quint64 ChatOutbox::add(MessageFrame frame, Message message, Send send, LookUp l
     e.send = std::move(send);
     e.lookUp = std::move(lookUp);
     e.restored = restored;
+    e.pressed = pressed;
+    e.resumed = pressed != 0;
     if (m_timeline) {
         m_timeline->appendLocal(std::move(frame), localId);
     }
@@ -261,21 +287,64 @@ void ChatOutbox::start(Entry& row)
         e->lastRun = WriteExchanges();
     }
     // Sent now, it could be stored before a message of the chat sent earlier that the service
-    // still holds: the chat would read in another order than it was written.
-    const WriteExchanges earlier =
+    // still holds: the chat would read in another order than it was written. The rows that
+    // wait for their turn stand among the open writes for the writers elsewhere; here the row
+    // before it that waits goes first.
+    WriteExchanges earlier =
         m_subject.isEmpty() ? WriteExchanges() : WriteExchanges::openTo(m_subject);
-    if (earlier.isOpen()) {
-        earlier.whenEnded(this, [this, localId, attempt] {
+    std::shared_ptr<OpenExchange> before;
+    for (const Entry& other : m_entries) {
+        if (other.localId == localId) {
+            break;
+        }
+        if (other.placeholder && other.placeholder->isOpen()) {
+            before = other.placeholder;
+        }
+    }
+    for (const Entry& other : m_entries) {
+        if (other.placeholder) {
+            earlier = earlier.without(other.placeholder);
+        }
+    }
+    // Pressed before the restart, after a send of the last run that may still land.
+    if (e->resumed && !m_subject.isEmpty()) {
+        earlier.join(WriteExchanges::lastRunTo(m_subject));
+    }
+    if (before || earlier.isOpen()) {
+        noteWaiting(*e);
+        const auto again = [this, localId, attempt] {
             Entry* waiting = entry(localId);
             if (waiting && waiting->attempt == attempt && waiting->state == Sending &&
                 !waiting->lookingUp) {
                 // Once more through the check: a message that went in between goes first.
                 start(*waiting);
             }
-        });
+        };
+        if (before) {
+            before->whenEnded(this, [again](const OpenExchange&) { again(); });
+        } else {
+            earlier.whenEnded(this, again);
+        }
         return;
     }
     sendNow(*e);
+}
+
+void ChatOutbox::noteWaiting(Entry& row)
+{
+    if (row.placeholder) {
+        return;
+    }
+    row.placeholder = OpenExchange::placeholder();
+    const QString print = printOf(row.message);
+    row.placeholder->setPrint(print);
+    // A row of the last run's waiting press goes as that press; only a text shows again after
+    // a restart.
+    if (!row.pressed && !m_subject.isEmpty()) {
+        row.pressed = PressJournal::shared().noteWaiting(
+            m_subject, PressJournal::Kind::Record, {}, row.placeholder, print,
+            row.message.picture.isNull() ? row.message.text : QString());
+    }
 }
 
 void ChatOutbox::standForLastRun(Entry& e)
@@ -358,6 +427,9 @@ void ChatOutbox::sendNow(Entry& e)
     e.unsettled = false;
     e.confirmMiss = false;
     e.lastRun = WriteExchanges();
+    // It waited as this press, which it now is: its own exchanges stand for it from here.
+    const std::shared_ptr<OpenExchange> stoodFor = std::exchange(e.placeholder, nullptr);
+    const quint64 pressed = std::exchange(e.pressed, 0);
     // A copy: the answer may remove the entry while the send is still on the stack.
     const Send send = e.send;
     const QString print = printOf(e.message);
@@ -387,10 +459,14 @@ void ChatOutbox::sendNow(Entry& e)
     // Remembered with what it says, so that after a restart the same message is known for it.
     const WriteExchanges write = WriteExchanges::send(
         [&] { send(this, std::move(block)); },
-        {true, true, m_subject, false, print, {}, shown, PressJournal::Kind::Record});
+        {true, true, m_subject, false, print, {}, shown, PressJournal::Kind::Record, pressed});
     if (Entry* sent = entry(localId); sent && sent->attempt == attempt) {
         sent->write = write;
         write.whenEnded(this, [this, localId, attempt] { sendEnded(localId, attempt); });
+    }
+    // The row after it that waited for it now waits for its send.
+    if (stoodFor) {
+        stoodFor->withdraw();
     }
 }
 
@@ -562,6 +638,10 @@ void ChatOutbox::finish(quint64 localId, const WriteResult& result)
     }
     if (result.outcome == WriteOutcome::Done) {
         setState(localId, Sent);
+        if (const Entry* e = entry(localId); e && e->placeholder) {
+            // Settled without going: it waits for nothing any more.
+            e->placeholder->withdraw();
+        }
         m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
                                        [localId](const Entry& x) { return x.localId == localId; }),
                         m_entries.end());

@@ -12,7 +12,11 @@
 // their way at once, each judged on its own; the forms' WriteFlow, with one write and one draft,
 // does not fit that, so the chat's sends go through this queue instead.
 //
-// A send is remembered over a restart with a print of what it says (PressJournal). After a
+// A message that waits for its turn is noted in the journal too, with what it says: a text still
+// waiting as the program ends shows on its way in its chat after the restart and goes in its
+// turn, after the last run's sends to the chat that may still land; it never went, so nothing
+// of it can be stored already. A send is remembered over a restart with a print of what it
+// says (PressJournal). After a
 // restart nothing waits for the last run's sends: another message goes at once. The same message
 // sent again (typed again, as it was not shown yet) may be the last run's, which the service may
 // still take: its row stands for that send, on its way, and is looked for at once, again now and
@@ -85,8 +89,6 @@ public:
     void attach(ChatTimeline& timeline);
     // The timeline's chat has gone: rows on their way go on without it.
     void detach(ChatTimeline& timeline);
-    // A chat shows the queue.
-    bool isShown() const { return m_timeline != nullptr; }
 
     // Appends frame as a row on its way and sends it once the messages before it ended.
     // Answers the row's local id. lookUp finds the message after a lost answer; without one
@@ -101,6 +103,17 @@ public:
     // its way until that send can no longer land, and then keeps the mark as of unknown
     // outcome (finished uncertain): its tap asks before it sends again.
     quint64 showLastRunSend(MessageFrame frame, Message message, Send send, LookUp lookUp);
+    // A text the last run's user pressed that was still waiting for its turn as that run
+    // ended, and that no row shows yet: pressed, the press in the journal it goes as.
+    struct WaitingText {
+        QString text;
+        quint64 pressed = 0;
+    };
+    QList<WaitingText> lastRunWaitingNotShown() const;
+    // A row on its way for such a text: it goes in its turn, once the last run's sends to the
+    // chat can no longer land after it.
+    quint64 resumeWaiting(MessageFrame frame, Message message, Send send, LookUp lookUp,
+                          quint64 pressed);
     // The user's tap on a failed row's mark. False when the row is not a failed one of ours.
     // A row whose outcome is unknown is looked up (or asked about) first: found, it ends as sent.
     // On a row that shows the last run's send again, the user's press: it goes if that send
@@ -169,14 +182,24 @@ private:
         bool restored = false;
         // Such a row whose text the user typed again: it goes if that send did not land.
         bool typedAgain = false;
+        // While it waits for its turn: what stands for it among the chat's open writes, so that
+        // a row after it waits for it too, and its press in the journal (kept over a quit).
+        std::shared_ptr<OpenExchange> placeholder;
+        quint64 pressed = 0;
+        // Pressed in the last run, it waited for its turn as that run ended: it goes after the
+        // last run's sends that may still land.
+        bool resumed = false;
     };
 
     explicit ChatOutbox(QString subject);
-    quint64 add(MessageFrame frame, Message message, Send send, LookUp lookUp, bool restored);
+    quint64 add(MessageFrame frame, Message message, Send send, LookUp lookUp, bool restored,
+                quint64 pressed = 0);
     Entry* entry(quint64 localId);
     const Entry* entry(quint64 localId) const;
     // Sends the row once the exchanges of the chat's earlier messages have ended.
     void start(Entry& row);
+    // The row waits for its turn: it stands among the chat's open writes, and in the journal.
+    void noteWaiting(Entry& row);
     void sendNow(Entry& entry);
     void answered(quint64 localId, quint64 attempt, const WriteResult& result);
     void answeredLate(quint64 localId, quint64 attempt, const WriteResult& result);

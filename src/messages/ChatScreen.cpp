@@ -204,8 +204,7 @@ void ChatScreen::attachOutbox()
     });
     connect(m_outbox, &ChatOutbox::finished, this,
             [this](quint64 localId, const WriteResult& result) { sendFinished(localId, result); });
-    connect(m_outbox, &ChatOutbox::leftOpen, this,
-            [this](quint64 localId) { sendLeftOpen(localId); });
+    connect(m_outbox, &ChatOutbox::leftOpen, this, [this] { sendLeftOpen(); });
     connect(m_outbox, &ChatOutbox::waitsForLastRun, this,
             [] { AlertPresenter::shareInstance().showPassingNotice(kCheckingLastRun); });
     // The newer page of an empty conversation starts from here.
@@ -527,11 +526,11 @@ void ChatScreen::refresh()
                 reloadAndScrollToBottom(true);
             }
             // A message that landed while this page was on its way may be missing from it.
-            if (const std::optional<bool> owed = std::exchange(m_newerPageOwed, std::nullopt)) {
-                loadNewerPage(*owed);
+            if (std::exchange(m_newerPageOwed, false)) {
+                loadNewerPage();
             }
         },
-        m_quietNewerPage);
+        true);
 }
 
 void ChatScreen::settleArrived(const std::vector<MessageDetailModel>& arrived)
@@ -626,9 +625,11 @@ void ChatScreen::sendBtnClicked()
     // message, it goes once, and the press shows it; after its send got no answer, that message
     // may be stored, so it is settled first (looked up, or the user is asked) rather than sent a
     // second time; a row of it that failed goes again in its place.
+    // The text leaves the input as it is pressed: its row shows it from now on, on its way,
+    // then sent or with its mark, and what the user types next is a message of its own.
+    clearDraft(text);
     if (const quint64 waiting = openRowOfText(text)) {
         m_outbox->resend(waiting); // nothing more when it is on its way already
-        clearDraftIfQueued(waiting, text);
         const int row = m_timeline.rowOfLocal(waiting);
         if (row >= 0) {
             m_tableView->scrollToRow(IndexPath{0, row}, TableView::ScrollPosition::None, true);
@@ -723,31 +724,16 @@ void ChatScreen::sendMessage(const QString& text, const QString& picture,
         m_chatType == 1 ? groupParam(text, picture) : singleParam(text, picture);
     // A message whose answer was lost is looked for among the rows newer than what the
     // conversation held when it went; a group send has no conversation to ask.
-    const quint64 localId = post(
-        m_outbox, ownRow(text, picture, localPicture),
-        {text, picture, newestStoredTime(m_timeline)}, param,
-        m_chatType == 0 ? std::optional<ConversationPageParamModel>(pageParam()) : std::nullopt);
-    if (picture.isNull()) {
-        clearDraftIfQueued(localId, text);
-    }
+    post(m_outbox, ownRow(text, picture, localPicture),
+         {text, picture, newestStoredTime(m_timeline)}, param,
+         m_chatType == 0 ? std::optional<ConversationPageParamModel>(pageParam()) : std::nullopt);
     reloadAndScrollToBottom(true);
-}
-
-void ChatScreen::clearDraftIfQueued(quint64 localId, const QString& text)
-{
-    // A text that waits behind an earlier message has no overlay over the chat while it waits:
-    // left in the input it would read as not sent, and be pressed again. Its row shows it on
-    // its way.
-    for (const ChatOutbox::Pending& row : m_outbox->pending()) {
-        if (row.localId == localId && !row.wentOut && row.state == ChatOutbox::Sending) {
-            clearDraft(text);
-        }
-    }
 }
 
 quint64 ChatScreen::post(ChatOutbox* outbox, const MessageDetailModel& shown,
                          const ChatOutbox::Message& message, const SendMessageParamModel& param,
-                         std::optional<ConversationPageParamModel> conversation, bool lastRunSend)
+                         std::optional<ConversationPageParamModel> conversation, bool lastRunSend,
+                         quint64 pressed)
 {
     MessageFrame frame;
     frame.setMessageDetail(shown);
@@ -765,15 +751,18 @@ quint64 ChatScreen::post(ChatOutbox* outbox, const MessageDetailModel& shown,
                        message.text, message.picture, std::move(answer));
         };
     }
-    ChatOutbox::Send send = [param, queue = QPointer<ChatOutbox>(outbox)](QObject* owner,
-                                                                          WriteBlock done) {
-        // No chat shows it: no screen waits for it under an overlay.
-        InternalMessageRequests::sendMessageWithParam(owner, param, std::move(done),
-                                                      !(queue && queue->isShown()));
+    ChatOutbox::Send send = [param](QObject* owner, WriteBlock done) {
+        // No overlay: the row shows the send's state, and the chat stays free meanwhile for
+        // scrolling, typing and more messages, which queue behind it.
+        InternalMessageRequests::sendMessageWithParam(owner, param, std::move(done), true);
     };
     if (lastRunSend) {
         return outbox->showLastRunSend(std::move(frame), message, std::move(send),
                                        std::move(lookUp));
+    }
+    if (pressed != 0) {
+        return outbox->resumeWaiting(std::move(frame), message, std::move(send), std::move(lookUp),
+                                     pressed);
     }
     return outbox->post(std::move(frame), message, std::move(send), std::move(lookUp));
 }
@@ -794,7 +783,16 @@ void ChatScreen::showLastRunTexts()
                  singleParam(text, QString()), pageParam(), true);
         }
     }
-    if (!texts.isEmpty()) {
+    // Texts pressed before the quit that waited for their turn: they go in it, after those.
+    const QList<ChatOutbox::WaitingText> waiting = m_outbox->lastRunWaitingNotShown();
+    for (const ChatOutbox::WaitingText& w : waiting) {
+        const bool group = m_chatType == 1;
+        post(m_outbox, ownRow(w.text, QString(), QString()), {w.text, QString(), QString()},
+             group ? groupParam(w.text, QString()) : singleParam(w.text, QString()),
+             group ? std::nullopt : std::optional<ConversationPageParamModel>(pageParam()), false,
+             w.pressed);
+    }
+    if (!texts.isEmpty() || !waiting.isEmpty()) {
         reloadAndScrollToBottom(false);
     }
 }
@@ -808,13 +806,8 @@ void ChatScreen::sendFinished(quint64 localId, const WriteResult& result)
     }
     const MessageDetailModel* message = m_timeline.frame(row).mutableMessageDetail();
     const bool isText = message && !message->isPicture();
-    // The draft goes once the send has ended, and only if it is still that text. A single
-    // chat's text goes whatever the answer: a failed one stays in its row, whose mark sends it
-    // again, after asking the service whether it holds it when the answer was lost. A group
-    // text stays until it is sent.
-    if (isText && (done || m_chatType == 0)) {
-        clearDraft(message->context);
-    }
+    // A failed text stays in its row, whose mark sends it again, after asking the service
+    // whether it holds it when the answer was lost.
     if (!done) {
         if (result.outcome == WriteOutcome::Uncertain) {
             // The service may hold it: what became of it is not known, and it is not told
@@ -824,10 +817,9 @@ void ChatScreen::sendFinished(quint64 localId, const WriteResult& result)
         } else if (isText || m_chatType == 1) {
             AlertPresenter::shareInstance().showMessage(kSendFailed);
         }
-        // Without an answer the service may still be silent: the page loads without holding
-        // the chat, whose row keeps its mark.
+        // The service may hold it after all: a page that brings its copy settles the row.
         if (m_chatType == 0) {
-            loadNewerPage(result.outcome == WriteOutcome::Uncertain);
+            loadNewerPage();
         }
         return;
     }
@@ -846,21 +838,13 @@ void ChatScreen::sendFinished(quint64 localId, const WriteResult& result)
     }
 }
 
-void ChatScreen::sendLeftOpen(quint64 localId)
+void ChatScreen::sendLeftOpen()
 {
-    if (m_chatType != 0) {
-        return; // a group text stays until it is sent
+    // The service may hold it already: a page that brings its copy settles the row (a group
+    // send has no page, and its row waits for the late answer).
+    if (m_chatType == 0) {
+        loadNewerPage();
     }
-    const int row = m_timeline.rowOfLocal(localId);
-    const MessageDetailModel* message =
-        row >= 0 ? m_timeline.frame(row).mutableMessageDetail() : nullptr;
-    // The text has its row, on its way while the service may still answer.
-    if (message && !message->isPicture()) {
-        clearDraft(message->context);
-    }
-    // The service may hold it already: a page that brings its copy settles the row. Quietly,
-    // as the service may still be silent.
-    loadNewerPage(true);
 }
 
 void ChatScreen::clearDraft(const QString& text)
@@ -911,20 +895,17 @@ void ChatScreen::lookUpSent(QObject* owner, const ConversationPageParamModel& co
         true);
 }
 
-void ChatScreen::loadNewerPage(bool quietly)
+void ChatScreen::loadNewerPage()
 {
     if (RefreshControl* footer = m_tableView->refreshFooter()) {
         if (footer->isRefreshing()) {
-            // One more load once this one is answered; quietly only if both are.
-            m_newerPageOwed = m_newerPageOwed.value_or(true) && quietly;
+            // One more load once this one is answered.
+            m_newerPageOwed = true;
             return;
         }
-        // The footer sends while it begins: the flag holds for that one load.
-        const bool wasQuiet = std::exchange(m_quietNewerPage, quietly);
         footer->setVisible(true);
         footer->beginRefreshing();
         footer->setVisible(false);
-        m_quietNewerPage = wasQuiet;
     }
 }
 

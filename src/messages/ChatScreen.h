@@ -1,9 +1,10 @@
 #pragma once
 // The chat: one conversation paged from the service (older pages by pulling down, the newer
 // page after each send), or a group send to chosen contacts that shows only what it sent.
-// Texts and pictures are sent with 12/5 through the chat's outgoing queue: a message being sent
-// shows a spinner, also while its answer is late, a failed one the failed mark, which the user
-// taps to send it again. A message whose answer did not come may be stored: it goes again only
+// Texts and pictures are sent with 12/5 through the chat's outgoing queue: a text leaves the
+// input as it is pressed, and nothing holds the chat while it goes; a message being sent shows
+// a spinner, also while its answer is late, a failed one the failed mark, which the user taps to
+// send it again. A message whose answer did not come may be stored: it goes again only
 // once the conversation was asked (a group send asks the user), and a page that brings its copy
 // settles it. The queue outlives the screen: a message left on its way goes on, and the chat
 // opened again shows it until it is settled. After a restart, the same text as a send the last
@@ -140,25 +141,24 @@ private:
     // Shows the chat's queue (what it sent and the service has not settled, also from an
     // earlier opening) and follows it; once the conversation is known.
     void attachOutbox();
-    // Adds a row in the sending state and sends it; the reply settles the row. A text that
-    // waits behind an earlier message leaves the input at once: its row shows it on its way.
+    // Adds a row in the sending state and sends it; the reply settles the row.
     void sendMessage(const QString& text, const QString& picture, const QString& localPicture);
     // The row, a message and its send, as the chat's queue takes it; also once the chat has
     // closed (a picture whose upload ended after it). Answers the row's local id.
-    // lastRunSend: the row shows the last run's send of message again (ChatOutbox).
+    // lastRunSend: the row shows the last run's send of message again (ChatOutbox); pressed:
+    // the row is the last run's press of that order, which waited for its turn and goes now.
     static quint64 post(ChatOutbox* outbox, const MessageDetailModel& shown,
                         const ChatOutbox::Message& message, const SendMessageParamModel& param,
                         std::optional<ConversationPageParamModel> conversation,
-                        bool lastRunSend = false);
+                        bool lastRunSend = false, quint64 pressed = 0);
     // After a restart: the texts the last run sent here whose answer may still come show again,
-    // on their way, until what became of them is known.
+    // on their way, until what became of them is known; those it had waiting for their turn
+    // show on their way and go in it.
     void showLastRunTexts();
     void sendFinished(quint64 localId, const WriteResult& result);
-    void sendLeftOpen(quint64 localId);
-    // Empties the input when it still holds text (the user may have typed on meanwhile).
+    void sendLeftOpen();
+    // Empties the input when it still holds text.
     void clearDraft(const QString& text);
-    // Empties the input of text when its row waits behind an earlier message of the chat.
-    void clearDraftIfQueued(quint64 localId, const QString& text);
     // The row of this text that the service has not settled (on its way, waiting behind an
     // earlier message, unsettled or failed), 0 when there is none: the same text pressed again
     // (a second press, the second click of a double click) sends nothing more while it is on
@@ -176,9 +176,9 @@ private:
     // Own messages a page brought that rows on their way or whose answer was lost were
     // waiting for: each such row ends as sent, and the service's copy takes its place.
     void settleArrived(const std::vector<MessageDetailModel>& arrived);
-    // quietly: with no overlay, as after a send whose answer was lost, when the service may be
-    // silent still; the row's own mark shows the send's state meanwhile.
-    void loadNewerPage(bool quietly = false);
+    // The newer page after a send, with no overlay: the service may be silent still, and the
+    // row's own mark shows the send's state meanwhile.
+    void loadNewerPage();
     void reloadAndScrollToBottom(bool animated);
     // Scrolls so that the last row ends at the list's bottom edge; while the bars slide, once
     // they have come to rest, as the list's height changes under the slide.
@@ -197,11 +197,8 @@ private:
     bool m_isFirstRequest = true;
     // Set while a page settles rows: it holds their copies already, so none is loaded again.
     bool m_settlingFromPage = false;
-    // Set while the newer page that loadNewerPage starts is sent.
-    bool m_quietNewerPage = false;
-    // A newer page asked for while one was on its way: loaded once that one is answered
-    // (quietly, or under the overlay).
-    std::optional<bool> m_newerPageOwed;
+    // A newer page asked for while one was on its way: loaded once that one is answered.
+    bool m_newerPageOwed = false;
     // A scroll to the newest row waits for the function bar's slide to end.
     bool m_scrollAfterSlide = false;
     QUrl m_mutipleChatImgUrl;

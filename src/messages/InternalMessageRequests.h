@@ -29,7 +29,7 @@ public:
                                           bool quietly = false);
     // Done when the service stored the message (a positive "res"), refused when it answered
     // otherwise or nothing left the device, uncertain when no answer came.
-    // Quietly: with no overlay, for a chat that has closed.
+    // Quietly: with no overlay (the chat shows a send's state in its row).
     static void sendMessageWithParam(QObject* owner, const SendMessageParamModel& param,
                                      WriteBlock block, bool quietly = false);
     // No model and no error: the service does not have the message.

@@ -246,8 +246,8 @@ void PressJournal::persist()
     for (const ItemPtr& item : std::as_const(m_items)) {
         const Entry& e = item->entry;
         // A press that waits without the requests it would send cannot go after a quit: it is
-        // the screen's, and goes with it.
-        if (e.sent == 0 && e.requests.isEmpty()) {
+        // the screen's, and goes with it; unless its screen shows it on its way again.
+        if (e.sent == 0 && e.requests.isEmpty() && e.shown.isEmpty()) {
             continue;
         }
         QVariantMap map{{kOrder, e.order},
@@ -395,7 +395,8 @@ void PressJournal::add(const SendOptions& write,
 
 quint64 PressJournal::noteWaiting(const QString& subject, Kind kind,
                                   const QList<QVariantMap>& requests,
-                                  const std::shared_ptr<OpenExchange>& placeholder)
+                                  const std::shared_ptr<OpenExchange>& placeholder,
+                                  const QString& print, const QString& shown)
 {
     if (subject.isEmpty() || !placeholder || !placeholder->isOpen()) {
         return 0;
@@ -411,10 +412,12 @@ quint64 PressJournal::noteWaiting(const QString& subject, Kind kind,
     // Not sent: it expires only when the writes it waits for can no longer hold it.
     e.until = now() + 2 * boundMs();
     e.requests = requests;
+    e.print = print;
+    e.shown = shown;
     item->exchanges.append(placeholder);
     m_items.append(item);
     follow(item, placeholder);
-    if (!requests.isEmpty()) {
+    if (!requests.isEmpty() || !shown.isEmpty()) {
         persist();
     }
     return e.order;
@@ -575,6 +578,12 @@ void PressJournal::resume()
     QList<ItemPtr> dropped;
     for (const ItemPtr& item : std::as_const(m_items)) {
         if (!item->waiting()) {
+            continue;
+        }
+        // A record press that its screen shows on its way (a chat text) stays for that screen,
+        // which sends it in its turn (lastRunWaiting).
+        if (item->entry.kind == Kind::Record && !item->entry.shown.isEmpty() &&
+            item->entry.uid == uid) {
             continue;
         }
         // Another account's press is not this one's to send (one made with no account signed
@@ -807,6 +816,21 @@ QList<PressJournal::Entry> PressJournal::lastRunEntries(const QString& subject)
     for (const ItemPtr& item : std::as_const(m_items)) {
         if (item->lastRun && item->entry.subject == subject && mayLand(*item)) {
             entries.append(item->entry);
+        }
+    }
+    return entries;
+}
+
+QList<PressJournal::Entry> PressJournal::lastRunWaiting(const QString& subject)
+{
+    load();
+    QList<Entry> entries;
+    const QString uid = currentUid();
+    for (const ItemPtr& item : std::as_const(m_items)) {
+        const Entry& e = item->entry;
+        if (item->lastRun && item->waiting() && e.subject == subject && e.kind == Kind::Record &&
+            !e.shown.isEmpty() && e.uid == uid) {
+            entries.append(e);
         }
     }
     return entries;

@@ -113,9 +113,12 @@ public:
              const QList<QVariantMap>& requests);
     // Notes a press that waits for its turn under placeholder (an open exchange that stands for
     // it, withdrawn when it does not go) with the requests it will send; answers its order,
-    // for the Note it goes with.
+    // for the Note it goes with (SendOptions::pressed). A record press that shows on its way
+    // (shown, a chat text) is kept over a quit for its screen, which sends it in its turn
+    // (lastRunWaiting()); print: what it sends, as its sender tells presses apart.
     quint64 noteWaiting(const QString& subject, Kind kind, const QList<QVariantMap>& requests,
-                        const std::shared_ptr<OpenExchange>& placeholder);
+                        const std::shared_ptr<OpenExchange>& placeholder, const QString& print = {},
+                        const QString& shown = {});
     // What the sender made of a write's answer, on its exchanges (OpenExchange::setVerdict).
     void noteVerdict(const std::shared_ptr<OpenExchange>& exchange);
 
@@ -134,6 +137,10 @@ public:
     QList<std::shared_ptr<OpenExchange>> lastRunTo(const QString& subject);
     // The same, as the profile keeps them.
     QList<Entry> lastRunEntries(const QString& subject);
+    // The record presses to subject that waited for their turn when the last run ended and
+    // that their screen shows on its way (noteWaiting's shown), oldest first: never sent, each
+    // goes from its screen, as the press of that order.
+    QList<Entry> lastRunWaiting(const QString& subject);
     // What the service shows of subject (just read, as print) is what a write of the last run
     // sent: it landed; unless it sent what the service showed before it, which a read cannot
     // tell from its not having landed. True when one did.

@@ -1,10 +1,11 @@
 // The chat screen against the in-process sandbox: paging older pages without repeating the
 // boundary message, opening from a push (and from a push of a message gone), texts and
 // pictures sent and seen by the other side, the send states with their failures and the
-// user's resend, sends whose answer was lost and that nothing sends twice (also the same text
-// typed again after a restart while the last run's send may land), group sends that
-// reach each person once, voice bubbles (drawn whole, with their seconds beside the speaker)
-// and playback, the input bar that typing does not move, the list that keeps its newest
+// user's resend, texts on their way that leave the chat free and queue in order, sends whose
+// answer was lost and that nothing sends twice (also the same text typed again after a restart
+// while the last run's send may land), a text waiting behind a held one kept over quits, group
+// sends that reach each person once, voice bubbles (drawn whole, with their seconds beside the
+// speaker) and playback, the input bar that typing does not move, the list that keeps its newest
 // message above the picture panel and ends on a sent picture, a drag of a list too short to
 // scroll that puts the panel away, a bubble that offers copying only to a press held still, a
 // picture picked by a tap in the program's own album, which refuses one too large in the
@@ -38,6 +39,7 @@
 #include "support/HeldReply.h"
 #include "support/HeldUploadReply.h"
 #include "support/Lookup.h"
+#include "support/RestartedRun.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
@@ -591,7 +593,7 @@ TEST_F(InternalMessageChatTest, ARowHeldPastItsReplyWaitIsSettledByItsLateAnswer
         EXPECT_EQ(rowsOf(chat, draft), 1);
         EXPECT_EQ(rowsOf(chat, draft, true), 0) << "on its way while the service may answer";
         EXPECT_FALSE(alertShown(QStringLiteral("发送失败")));
-        EXPECT_EQ(chat->inputTextView()->toPlainText().isEmpty(), !c.group);
+        EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty()) << "its row shows it";
         if (c.sentAgain) {
             type(chat, draft);
             screentest::click(chat->sendBtn());
@@ -601,7 +603,7 @@ TEST_F(InternalMessageChatTest, ARowHeldPastItsReplyWaitIsSettledByItsLateAnswer
         }
         store.release();
         if (c.group) {
-            // No conversation to reload: the row itself turns sent, and the text goes.
+            // No conversation to reload: the row itself turns sent.
             ASSERT_TRUE(waitUntil([&] {
                 return !chat->rows().empty() && chat->rows().back().sendState() == 0 &&
                        requestsIdle();
@@ -679,8 +681,8 @@ TEST_F(InternalMessageChatTest, ATextLeftWhileHeldShowsOnItsWayInTheChatOpenedAg
 // and nothing tells it failed unless the service, asked, does not hold it. A single chat's text
 // leaves the input for its row; the row goes once a page brings the service's copy; where the
 // service could not be asked it is told as of unknown outcome, and a tap on its mark or the
-// same text typed and sent again looks it up first. A group send keeps its text, is told as of
-// unknown outcome, and sending it again asks the user first.
+// same text typed and sent again looks it up first. A group send is told as of unknown outcome,
+// and its text sent again asks the user first.
 TEST_F(InternalMessageChatTest, ASendAfterALostAnswerSendsNothingTwice)
 {
     logIn("teacher");
@@ -753,7 +755,7 @@ TEST_F(InternalMessageChatTest, ASendAfterALostAnswerSendsNothingTwice)
         EXPECT_EQ(sends(draft), c.sends);
     }
 
-    // A group send: the text stays; sending it again asks, and "取消" sends nothing.
+    // A group send: the text typed and sent again asks, and "取消" sends nothing.
     const QVariantList parents{QVariantMap{{"gen_id", 50001}, {"genearch_name", "甲"}},
                                QVariantMap{{"gen_id", 50002}, {"genearch_name", "乙"}}};
     auto* group = open([&](ChatScreen* c) {
@@ -770,10 +772,11 @@ TEST_F(InternalMessageChatTest, ASendAfterALostAnswerSendsNothingTwice)
     EXPECT_TRUE(waitUntil([&] { return alertShown(unknown); }));
     ASSERT_TRUE(waitUntil([&] { return rowsOf(group, notice, true) == 1 && requestsIdle(); }));
     server.setHandler(12, 5, store);
-    EXPECT_EQ(group->inputTextView()->toPlainText(), notice);
+    EXPECT_TRUE(group->inputTextView()->toPlainText().isEmpty()) << "its row shows it";
     const QString question = QStringLiteral("上次提交未收到答复，可能已经成功。确定再次提交吗？");
     for (const QString& button : {QStringLiteral("取消"), QStringLiteral("再次提交")}) {
         SCOPED_TRACE(button.toStdString());
+        type(group, notice);
         screentest::click(group->sendBtn());
         ASSERT_TRUE(waitUntil([&] { return tapAlertButton(question, button); }));
         waitForRequests();
@@ -1065,6 +1068,129 @@ TEST_F(InternalMessageChatTest, ATextPressedAgainWhileQueuedOrOnItsWayGoesOnce)
     }
 }
 
+// While a text's answer is held within its reply wait, nothing holds the chat: the text leaves
+// the input as it is pressed and shows in its row on its way, what the user types next starts
+// in an empty input, and a second text pressed meanwhile waits behind the first. When the answer
+// comes the first row is sent, or keeps the failed mark; the second goes after it either way,
+// each once and in the order pressed.
+TEST_F(InternalMessageChatTest, ATextOnItsWayLeavesTheChatFreeAndTheNextQueuesBehindIt)
+{
+    logIn("teacher");
+    const auto store = server.handler(12, 5);
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the first is refused" : "the first is stored");
+        server.clearRecords();
+        const QString first = QStringLiteral("下周一交作业本（%1）").arg(int(refused));
+        const QString second = QStringLiteral("别忘了签字（%1）").arg(int(refused));
+        server.setHandler(12, 5, [store, first, refused](const QVariantMap& r) {
+            if (refused && r.value("context").toMap().value("context") == first) {
+                return QVariantMap{{"res", 0}};
+            }
+            return store(r);
+        });
+        auto* chat = openConversation(teacherToParent());
+        ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty() && requestsIdle(); }));
+        std::optional<testsupport::HeldReply> held;
+        held.emplace(server, 12, 5);
+        testsupport::tapAndType(chat->inputTextView(), first);
+        screentest::click(chat->sendBtn());
+        EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty()) << "left in the input";
+        ASSERT_TRUE(waitUntil([&] { return held->count() == 1; }));
+        testsupport::processEventsFor(300);
+        EXPECT_EQ(ProgressOverlay::visibleCount(), 0) << "an overlay holds the chat";
+        ASSERT_EQ(rowsOf(chat, first), 1);
+        EXPECT_EQ(chat->rows().back().sendState(), SendStateButton::Sending);
+
+        // Typed with the keyboard while the first is on its way: a text of its own.
+        testsupport::tapAndType(chat->inputTextView(), second);
+        EXPECT_EQ(chat->inputTextView()->toPlainText(), second);
+        screentest::click(chat->sendBtn());
+        EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
+        ASSERT_EQ(rowsOf(chat, second), 1);
+        EXPECT_EQ(chat->rows().back().sendState(), SendStateButton::Sending);
+        testsupport::processEventsFor(300);
+        EXPECT_EQ(held->count(), 1) << "the second waits behind the first";
+        EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+        if (!refused) {
+            shot(chat, "chat-texts-on-their-way");
+        }
+
+        held.reset(); // the service answers
+        ASSERT_TRUE(waitUntil([&] { return hasStoredText(chat, second) && requestsIdle(); }));
+        if (refused) {
+            EXPECT_EQ(rowsOf(chat, first, true), 1) << "the failed mark, which sends it again";
+            EXPECT_TRUE(alertShown(QStringLiteral("发送失败")));
+        } else {
+            EXPECT_TRUE(hasStoredText(chat, first));
+            EXPECT_EQ(rowsOf(chat, first), 1);
+        }
+        EXPECT_EQ(rowsOf(chat, second), 1);
+        ASSERT_EQ(contextsOf(5).size(), 2);
+        EXPECT_EQ(contextsOf(5).at(0).value("context"), first);
+        EXPECT_EQ(contextsOf(5).at(1).value("context"), second);
+        AlertPresenter::shareInstance().removeAllObject();
+    }
+    server.setHandler(12, 5, store);
+}
+
+// A text waiting behind one whose answer the service holds is kept over a quit, also over a
+// second quit before the held one lands: the chat opened after the restart shows both on their
+// way, and the waiting one goes once the held one is seen landed, after it, once.
+TEST_F(InternalMessageChatTest, ATextWaitingBehindAHeldOneOutlivesAQuitAndGoesInItsTurn)
+{
+    logIn("teacher");
+    const QString subject = ChatScreen::subjectOf(teacherToParent());
+    WriteFlow::setLastRunLookUpIntervalForTesting(300);
+    for (const int quits : {1, 2}) {
+        SCOPED_TRACE(quits == 1 ? "one quit" : "a second quit before the held one lands");
+        server.clearRecords();
+        const QString first = QStringLiteral("明天春游（%1）").arg(quits);
+        const QString second = QStringLiteral("带好午饭（%1）").arg(quits);
+        testsupport::HeldReply held(server, 12, 5);
+        auto* chat = openConversation(teacherToParent());
+        ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty() && requestsIdle(); }));
+        testsupport::tapAndType(chat->inputTextView(), first);
+        screentest::click(chat->sendBtn());
+        ASSERT_TRUE(waitUntil([&] { return held.count() == 1; }));
+        testsupport::tapAndType(chat->inputTextView(), second);
+        screentest::click(chat->sendBtn());
+        ASSERT_EQ(rowsOf(chat, second), 1);
+
+        for (int quit = 0; quit < quits; ++quit) {
+            // The program ends with the first held and the second waiting, and starts again.
+            delete window;
+            window = nullptr;
+            delete ChatOutbox::of(subject);
+            testsupport::restartWithOpenWrites(60000);
+            chat = openConversation(teacherToParent());
+            ASSERT_TRUE(waitUntil([&] {
+                return rowsOf(chat, first) == 1 && rowsOf(chat, second) == 1;
+            })) << "both show again";
+            EXPECT_EQ(rowsOf(chat, first, true) + rowsOf(chat, second, true), 0)
+                << "on their way, not failed";
+            EXPECT_EQ(chat->rows().back().messageDetail()->context, second) << "in their order";
+            EXPECT_EQ(chat->rows().back().sendState(), SendStateButton::Sending);
+            testsupport::processEventsFor(500);
+            EXPECT_EQ(held.count(), 1) << "the second waits for the held one";
+        }
+
+        held.release();
+        ASSERT_TRUE(waitUntil([&] {
+            return hasStoredText(chat, first) && hasStoredText(chat, second) && requestsIdle();
+        }));
+        testsupport::processEventsFor(500);
+        ASSERT_TRUE(waitUntil(requestsIdle));
+        EXPECT_EQ(rowsOf(chat, first), 1);
+        EXPECT_EQ(rowsOf(chat, second), 1);
+        ASSERT_EQ(contextsOf(5).size(), 2) << "each sent once";
+        EXPECT_EQ(contextsOf(5).at(0).value("context"), first);
+        EXPECT_EQ(contextsOf(5).at(1).value("context"), second);
+        EXPECT_TRUE(PressJournal::shared().lastRunWaiting(subject).isEmpty());
+    }
+    WriteFlow::setLastRunLookUpIntervalForTesting(0);
+    PressJournal::restartForTesting();
+}
+
 // The walk back from a send whose answer was lost, while the service is silent: the chat's
 // newer page and the conversation list's loads wait under no overlay, so the chat, and the
 // list's rows and segments, stay usable. The list opens under the overlay, comes back from a
@@ -1305,9 +1431,9 @@ TEST_F(InternalMessageChatTest, GroupTextGoesToEveryReceiverAndStaysOnTheUsersSi
     EXPECT_EQ(ChatScreen::groupTitle({}, teachers.mid(0, 1)), "李明");
     type(chat, QStringLiteral("周五开家长会"));
     screentest::click(chat->sendBtn());
-    ASSERT_TRUE(waitUntil([&] { return chat->inputTextView()->toPlainText().isEmpty(); }));
-    ASSERT_EQ(chat->rows().size(), 1u);
-    EXPECT_EQ(chat->rows()[0].sendState(), 0);
+    EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return requestsIdle() && chat->rows().size() == 1u; }));
+    ASSERT_TRUE(waitUntil([&] { return chat->rows()[0].sendState() == 0; }));
     EXPECT_FALSE(chat->rows()[0].messageDetail()->showTime);
     EXPECT_NE(chat->rows()[0].messageDetail()->send_id, 0);
     EXPECT_TRUE(contextsOf(2).isEmpty());
