@@ -276,8 +276,9 @@ TEST_F(PhoneSettingsTest, BackLeavesDuringASaveAndTheLateAnswerGoesWithTheEditor
 // The watch's white list saved while the service holds the answer: the lost answer is told as of
 // unknown outcome (not as a failed save) and the editor stays. Left and opened again while that
 // save is still open, the editor shows at once the list the service holds and takes typing; once
-// the save has ended the list is read again and shows what was saved, unless the user typed
-// meanwhile: what was typed stays, and saved after, it is what the service keeps.
+// the save has ended the list is read again and shows what was saved; where the user typed
+// meanwhile (in another slot), what was typed stays beside it, and saved after, the service keeps
+// both: the slot the held save filled is not saved back as it showed before.
 TEST_F(PhoneSettingsTest, AnEditorOpenedWhileASaveOfItsListIsOpenShowsTheListAtOnce)
 {
     const QString watch = QStringLiteral("860000000000001");
@@ -307,12 +308,17 @@ TEST_F(PhoneSettingsTest, AnEditorOpenedWhileASaveOfItsListIsOpenShowsTheListAtO
         EXPECT_EQ(white->dataSource().at(2).phonename, before.phonename)
             << "what the service holds";
         QLineEdit* name = testsupport::child<QLineEdit*>(
-            white->tableView()->cellForRow(IndexPath{0, 2}), QStringLiteral("nameTF"));
+            white->tableView()->cellForRow(IndexPath{0, 3}), QStringLiteral("nameTF"));
+        ASSERT_TRUE(name);
         EXPECT_TRUE(white->tableView()->viewport()->isEnabled());
         const QString mine = QStringLiteral("W9%1").arg(number);
         if (typed) {
             testsupport::tapAndRetype(name, mine);
-            EXPECT_EQ(white->dataSource().at(2).phonename, mine) << "the editor takes typing";
+            testsupport::tapAndRetype(
+                testsupport::child<QLineEdit*>(white->tableView()->cellForRow(IndexPath{0, 3}),
+                                               QStringLiteral("telTF")),
+                QStringLiteral("13800000009"));
+            EXPECT_EQ(white->dataSource().at(3).phonename, mine) << "the editor takes typing";
         }
         EXPECT_EQ(held.count(), 1);
 
@@ -326,11 +332,14 @@ TEST_F(PhoneSettingsTest, AnEditorOpenedWhileASaveOfItsListIsOpenShowsTheListAtO
             EXPECT_EQ(white->dataSource().at(2).tel, savedTel);
             continue;
         }
-        EXPECT_EQ(white->dataSource().at(2).phonename, mine) << "what was typed stays";
-        white->phoneChanged(2, QStringLiteral("13800000009"));
+        EXPECT_EQ(white->dataSource().at(3).phonename, mine) << "what was typed stays";
+        EXPECT_EQ(white->dataSource().at(2).phonename, saved)
+            << "the slot the user left shows what was saved";
+        EXPECT_EQ(name->text(), mine);
         ASSERT_TRUE(saveList(white));
         white = openList(4, watch);
-        EXPECT_EQ(white->dataSource().at(2).phonename, mine) << "and is what the service keeps";
+        EXPECT_EQ(white->dataSource().at(3).phonename, mine) << "and is what the service keeps";
+        EXPECT_EQ(white->dataSource().at(2).phonename, saved) << "beside the earlier save";
     }
 }
 

@@ -166,6 +166,7 @@ PhoneListEditorScreen::PhoneListEditorScreen(QWidget* parent) : SettingsPage(par
     form()->setSaveNeedsLoad(true);
     // The list is loaded when the editor opens; coming back to it keeps the edits.
     form()->setLoadOnce(true);
+    form()->setKeepsTypedRows(true);
 }
 
 TableView* PhoneListEditorScreen::tableView() const
@@ -262,9 +263,26 @@ void PhoneListEditorScreen::loadList(const SettingsForm::Answer& answer,
         }
         const ListType kind = listType(self->m_type);
         const QList<PhoneModel> list = result.value.value_or(QList<PhoneModel>());
-        self->m_dataSource = kind.keyed
-                                 ? PhoneRules::keyedSlots(list, kind.rows, self->imei(), true)
-                                 : PhoneRules::padded(list, kind.rows, self->imei());
+        const QList<PhoneModel> filled =
+            kind.keyed ? PhoneRules::keyedSlots(list, kind.rows, self->imei(), true)
+                       : PhoneRules::padded(list, kind.rows, self->imei());
+        QList<PhoneModel> shown = filled;
+        if (answer.keepsTypedRows()) {
+            // What the user typed in a slot stays; a slot left as it was filled shows what the
+            // service holds now, so that the next save does not put back what a write replaced.
+            const auto same = [](const PhoneModel& a, const PhoneModel& b) {
+                return a.tel == b.tel && a.phonename == b.phonename;
+            };
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                if (i < self->m_dataSource.size() && i < self->m_filledSlots.size() &&
+                    !same(self->m_dataSource.at(i), self->m_filledSlots.at(i))) {
+                    shown[i].tel = self->m_dataSource.at(i).tel;
+                    shown[i].phonename = self->m_dataSource.at(i).phonename;
+                }
+            }
+        }
+        self->m_filledSlots = filled;
+        self->m_dataSource = shown;
         self->m_kit->reloadData();
         self->m_kit->endLoading(false);
         done(!result.failed());

@@ -63,6 +63,7 @@ private:
 
     int m_type = 0;
     QList<PhoneModel> m_dataSource;
+    QList<PhoneModel> m_filledSlots; // the slots as the service's list last filled them
     // The other list of the same watch (types 5 and 7) as loaded, for the duplicate check.
     QList<PhoneModel> m_otherList;
     ListScreenKit* m_kit = nullptr;

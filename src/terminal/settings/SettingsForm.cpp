@@ -81,7 +81,10 @@ void SettingsForm::send(quint64 generation, bool quiet)
             }
             self->m_loading = false;
             self->m_loaded = loaded;
-            self->m_filledPrint = self->formPrint();
+            // Rows the user typed and kept are still changes of theirs.
+            if (!std::exchange(self->m_mergedTyping, false)) {
+                self->m_filledPrint = self->formPrint();
+            }
             self->m_listedAtFill = PressJournal::shared().listedCount();
             if (loaded) {
                 self->settleLastRun();
@@ -114,6 +117,11 @@ bool SettingsForm::Answer::take() const
     // Asked again after a write ended: what the user typed or chose since the form was filled
     // is not overwritten (a save of it goes after that write, and the page shows it).
     if (m_fresh->isAgain() && m_form->changedSinceFilled()) {
+        if (m_form->m_keepsTypedRows && m_fresh->take()) {
+            m_keepsTypedRows = true;
+            m_form->m_mergedTyping = true;
+            return true;
+        }
         m_form->keepShown(m_generation);
         return false;
     }

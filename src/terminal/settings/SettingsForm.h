@@ -34,12 +34,18 @@ public:
     {
     public:
         bool take() const;
+        // Taken as the load asked again after a write, over a form the user has changed since
+        // it was filled, on a screen that keeps typing row by row (setKeepsTypedRows): the rows
+        // the user changed keep what was typed, the others show this answer. A row left showing
+        // what the write replaced would be saved back over it.
+        bool keepsTypedRows() const { return m_keepsTypedRows; }
 
     private:
         friend class SettingsForm;
         QPointer<SettingsForm> m_form;
         quint64 m_generation = 0;
         std::optional<FreshRead::Answer> m_fresh;
+        mutable bool m_keepsTypedRows = false;
     };
     // Sends the load; with its reply, shows it when answer.take() and answers whether the data
     // the screen now shows came from the service (done is not called for an answer not taken).
@@ -57,6 +63,9 @@ public:
     void setSubject(std::function<QString()> subject) { m_subject = std::move(subject); }
     // Saves wait for a successful load (the screen saves back what it loaded).
     void setSaveNeedsLoad(bool needs) { m_saveNeedsLoad = needs; }
+    // The screen merges the load asked again after a write into what the user typed, row by
+    // row (Answer::keepsTypedRows), rather than keeping the whole form as typed.
+    void setKeepsTypedRows(bool keeps) { m_keepsTypedRows = keeps; }
 
     // Loads only when the screen first appears; later appearances keep what it shows.
     void setLoadOnce(bool once) { m_loadOnce = once; }
@@ -147,6 +156,8 @@ private:
     bool m_saveNeedsLoad = false;
     bool m_loadOnce = false;
     bool m_quietLoad = false;
+    bool m_keepsTypedRows = false;
+    bool m_mergedTyping = false; // the answer being filled kept rows the user typed
     // formPrint() as a load last left the form, and the journal's count of writes listed then
     // (PressJournal::listedCount).
     QString m_filledPrint;

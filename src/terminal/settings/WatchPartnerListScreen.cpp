@@ -18,6 +18,7 @@ WatchPartnerListScreen::WatchPartnerListScreen(QWidget* parent) : SettingsPage(p
 {
     setObjectName(QStringLiteral("CGPartnerListViewController"));
     form()->setSubject([this] { return partnersSubject(); });
+    form()->setKeepsTypedRows(true);
     form()->setLoad([this](SettingsForm::Answer answer, std::function<void(bool)> done) {
         QPointer<WatchPartnerListScreen> self(this);
         TerminalSettingsRequests::getFriendsTelWithIMEI(
@@ -29,7 +30,12 @@ WatchPartnerListScreen::WatchPartnerListScreen(QWidget* parent) : SettingsPage(p
                 if (result.value) {
                     self->m_swipe.closeOpenRow(false);
                     self->m_swipe.forgetOpenRow();
-                    self->m_dataSource = *result.value;
+                    QList<WatchPartnerModel> shown = *result.value;
+                    if (answer.keepsTypedRows()) {
+                        self->keepTypedRows(shown);
+                    }
+                    self->m_filledRows = *result.value;
+                    self->m_dataSource = shown;
                 }
                 self->m_kit->endLoading(false);
                 self->m_kit->reloadData();
@@ -75,6 +81,26 @@ void WatchPartnerListScreen::viewDidLoad()
 void WatchPartnerListScreen::viewWillAppear(bool animated)
 {
     SettingsPage::viewWillAppear(animated);
+}
+
+void WatchPartnerListScreen::keepTypedRows(QList<WatchPartnerModel>& rows) const
+{
+    // A partner the user changed keeps what was typed; the others show what the service holds
+    // now, so that the next save, which sends every partner, does not put back what a write
+    // replaced.
+    const auto find = [](const QList<WatchPartnerModel>& list, const QString& id) {
+        return std::find_if(list.cbegin(), list.cend(),
+                            [&id](const WatchPartnerModel& p) { return p.friendid == id; });
+    };
+    for (WatchPartnerModel& row : rows) {
+        const auto typed = find(m_dataSource, row.friendid);
+        const auto filled = find(m_filledRows, row.friendid);
+        if (typed != m_dataSource.cend() && filled != m_filledRows.cend() &&
+            (typed->phone != filled->phone || typed->relation != filled->relation)) {
+            row.phone = typed->phone;
+            row.relation = typed->relation;
+        }
+    }
 }
 
 int WatchPartnerListScreen::numberOfRows(TableView*, int)

@@ -39,10 +39,12 @@ protected:
 private:
     // What the list shows and its save writes; a delete writes one partner under it.
     QString partnersSubject() const;
+    void keepTypedRows(QList<WatchPartnerModel>& rows) const;
     // Sends every partner; done hears the save's outcome.
     void sendAll(WriteBlock done);
 
     QList<WatchPartnerModel> m_dataSource;
+    QList<WatchPartnerModel> m_filledRows; // the partners as the service's list last filled them
     ListScreenKit* m_kit = nullptr;
     SwipeRowController m_swipe;
     WriteFlow* m_saveFlow = nullptr;
