@@ -32,6 +32,7 @@
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/AlertPresenter.h"
+#include "uicore/ProgressOverlay.h"
 #include "write/PressJournal.h"
 
 #include <QAbstractButton>
@@ -345,6 +346,8 @@ TEST_F(SettingsTest, ASwitchFlippedAgainWhileItsChangeIsOpenSendsTheLastStateAft
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
     PictureSwitch* toggle = settings->switchWithTag(SettingsScreen::kPhoneNumberTag);
     screentest::click(toggle); // off
+    ASSERT_TRUE(waitUntil([&] { return set.arrived(); }));
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0) << "the page takes the other switches meanwhile";
     ASSERT_TRUE(testsupport::alertWasShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
     EXPECT_FALSE(testsupport::alertTexts().join(QString()).contains(QStringLiteral("失败")));
     AlertPresenter::shareInstance().removeAllObject();

@@ -68,9 +68,13 @@ void SettingsRequests::requestServiceSetting(QObject* owner, int command2, const
 void SettingsRequests::setServiceSetting(QObject* owner, int command2, const QString& uid,
                                          const QString& field, bool isOn, WriteBlock block)
 {
+    // The switch has moved already: its save goes without a sign over the page, which takes the
+    // other switches meanwhile (a silent service would hold the page for the whole reply wait).
+    RequestOptions quiet;
+    quiet.useIndicator = false;
     Request::send(owner,
                   Request::make(3, command2, {{QStringLiteral("uid"), uid}, {field, isOn ? 1 : 0}}),
-                  [block = std::move(block)](const Reply& reply) {
+                  quiet, [block = std::move(block)](const Reply& reply) {
                       if (block) {
                           block(WriteResult::judge(
                               reply, [](const QVariant&) { return WriteResult::done(); }));
