@@ -154,13 +154,17 @@ protected:
 
     // The program starts again: the writes of this run are known only as the profile remembers
     // them, their bound boundMs from now.
-    static void restart(qint64 boundMs)
+    // unanswered: the program quit as the answers came, before it noted any of them.
+    static void restart(qint64 boundMs, bool unanswered = false)
     {
         UserDefaults& defaults = UserDefaults::standardUserDefaults();
         QVariantList entries =
             defaults.objectForKey(QStringLiteral("lumapost.openWrites")).toList();
         for (QVariant& entry : entries) {
             QVariantMap map = entry.toMap();
+            if (unanswered) {
+                map.insert(QStringLiteral("outcome"), QStringLiteral("open"));
+            }
             map.insert(QStringLiteral("until"), QDateTime::currentMSecsSinceEpoch() + boundMs);
             entry = map;
         }
@@ -437,6 +441,8 @@ TEST_F(PressRulesTest, AfterARestartTheNewestPressIsWhatTheServiceKeeps)
         // The program quits again before the last run's write lands.
         bool quitsAgain;
         QStringList saved;
+        // That quit comes as the newest press is answered, before the answer is noted.
+        bool quitsAsItIsAnswered = false;
     } cases[] = {
         {"the last run's write lands after the change",
          true,
@@ -458,6 +464,13 @@ TEST_F(PressRulesTest, AfterARestartTheNewestPressIsWhatTheServiceKeeps)
          false,
          false,
          {"old", "new"}},
+        {"quit again as the change is answered, before the last run's write lands",
+         true,
+         false,
+         false,
+         true,
+         {"new", "old", "new"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -522,7 +535,7 @@ TEST_F(PressRulesTest, AfterARestartTheNewestPressIsWhatTheServiceKeeps)
         }
         if (c.quitsAgain) {
             now.reset();
-            restart(20000);
+            restart(20000, c.quitsAsItIsAnswered);
         }
         land->store(true);
         ASSERT_TRUE(waitUntil([&] { return saves() == c.saved; }, 10000))
