@@ -1467,7 +1467,8 @@ TEST_F(InternalMessageChatTest, AParentOfTwoChosenChildrenGetsAGroupMessageOnceA
     const QString text = QStringLiteral("明天春游，请带好水杯");
     type(chat, text);
     screentest::click(chat->sendBtn());
-    ASSERT_TRUE(waitUntil([&] { return chat->inputTextView()->toPlainText().isEmpty(); }));
+    EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !contextsOf(5).isEmpty(); }));
     const QVariantMap send = contextsOf(5).value(0);
     EXPECT_EQ(send.value("uids_genearch"), "1002,1005,50001");
     EXPECT_EQ(send.value("uids_teacher"), "1003");
