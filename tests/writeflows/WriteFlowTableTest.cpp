@@ -913,6 +913,24 @@ protected:
         return row;
     }
 
+    // A row of the password form its open left typed, typed anew for the change; no read shows
+    // a password, so a press after a restart waits for the last run's.
+    Row onSetPasswordForm(Row row)
+    {
+        row.button = [this] {
+            return testsupport::child<QAbstractButton*>(topAs<SetPasswordScreen>(), "finishButton");
+        };
+        row.change = [this] {
+            const QString typed = marks.nextPassword();
+            testsupport::tapAndRetype(topAs<SetPasswordScreen>()->passwordField(), typed);
+            testsupport::tapAndRetype(topAs<SetPasswordScreen>()->repeatField(), typed);
+        };
+        row.carriesChange = markInContext();
+        row.flow = [this] { return newestFlow(topAs<SetPasswordScreen>()); };
+        row.waitsForLastRun = true;
+        return row;
+    }
+
     // A row of the new password form as setUp opens it, both fields typed, and typed anew
     // for the change.
     Row onNewPasswordForm(Row row, std::function<void(NewPasswordScreen*)> setUp)
@@ -2677,7 +2695,7 @@ std::vector<Row> WriteFlowTableTest::appRows()
     });
 
     // A student's password set by the teacher (3/7), typed anew.
-    table.push_back({
+    table.push_back(onSetPasswordForm({
         .name = "student password",
         .scene = "Setting/ManageStudentMaterialVC",
         .command = 3,
@@ -2698,24 +2716,10 @@ std::vector<Row> WriteFlowTableTest::appRows()
                 testsupport::tapAndType(password->repeatField(), QStringLiteral("abc123"));
                 return password;
             },
-        .button =
-            [this] {
-                return testsupport::child<QAbstractButton*>(topAs<SetPasswordScreen>(),
-                                                            "finishButton");
-            },
-        .change =
-            [this] {
-                const QString typed = marks.nextPassword();
-                testsupport::tapAndRetype(topAs<SetPasswordScreen>()->passwordField(), typed);
-                testsupport::tapAndRetype(topAs<SetPasswordScreen>()->repeatField(), typed);
-            },
-        .carriesChange = markInContext(),
-        .flow = [this] { return newestFlow(topAs<SetPasswordScreen>()); },
-        .waitsForLastRun = true,
-    });
+    }));
 
     // The user's own password (3/7) from 我, typed anew: a success ends the session.
-    table.push_back({
+    table.push_back(onSetPasswordForm({
         .name = "own password",
         .scene = "Setting/ManageStudentMaterialVC",
         .command = 3,
@@ -2734,21 +2738,7 @@ std::vector<Row> WriteFlowTableTest::appRows()
                 testsupport::tapAndType(password->repeatField(), QStringLiteral("abc123"));
                 return password;
             },
-        .button =
-            [this] {
-                return testsupport::child<QAbstractButton*>(topAs<SetPasswordScreen>(),
-                                                            "finishButton");
-            },
-        .change =
-            [this] {
-                const QString typed = marks.nextPassword();
-                testsupport::tapAndRetype(topAs<SetPasswordScreen>()->passwordField(), typed);
-                testsupport::tapAndRetype(topAs<SetPasswordScreen>()->repeatField(), typed);
-            },
-        .carriesChange = markInContext(),
-        .flow = [this] { return newestFlow(topAs<SetPasswordScreen>()); },
-        .waitsForLastRun = true,
-    });
+    }));
 
     // A new account's password after its phone number was checked (3/30), typed anew.
     table.push_back(onNewPasswordForm(
