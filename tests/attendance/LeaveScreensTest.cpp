@@ -175,6 +175,38 @@ protected:
         return list;
     }
 
+    // The parent's note as the list shows it now (none: an empty note).
+    LeaveNoteModel noteNow(qint64 id)
+    {
+        LeaveNoteModel note;
+        for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
+            if (row.status() && row.status()->id == id) {
+                note = *row.status();
+            }
+        }
+        nav->popToRootViewController(false);
+        return note;
+    }
+
+    // What the service holds of the note's reason.
+    QString heldRemark(qint64 id)
+    {
+        return server.handler(16, 6)({{"context", QVariantMap{{"id", id}}}})
+            .value("remark")
+            .toString();
+    }
+
+    // The parent's change form on the note.
+    QPointer<ParentLeaveFormScreen> openOn(const LeaveNoteModel& note)
+    {
+        auto* form = qobject_cast<ParentLeaveFormScreen*>(
+            Storyboard::instantiate("AskForLeaveBarSB", "WriteAskForLeaveBarController"));
+        form->setModelStatus(note);
+        form->setAskForeLeaveType(1);
+        nav->pushViewController(form, false);
+        return QPointer<ParentLeaveFormScreen>(form);
+    }
+
     static void pickTime(LeaveFormScreen* form, int row, const QDateTime& when)
     {
         form->chooseRow(row);
@@ -2075,14 +2107,6 @@ TEST_F(LeaveScreensTest, ALastRunChangeIsSettledByAFormOpenedOnWhatItSent)
         nav->popToRootViewController(false);
         return note;
     };
-    const auto openOn = [&](const LeaveNoteModel& note) {
-        auto* form = qobject_cast<ParentLeaveFormScreen*>(
-            Storyboard::instantiate("AskForLeaveBarSB", "WriteAskForLeaveBarController"));
-        form->setModelStatus(note);
-        form->setAskForeLeaveType(1);
-        nav->pushViewController(form, false);
-        return QPointer<ParentLeaveFormScreen>(form);
-    };
     const std::shared_ptr<LeaveNoteModel> note = waitingNote();
     ASSERT_TRUE(note) << "a note still waiting";
     const QString subject = WriteSubject::of(QStringLiteral("leave"), QString::number(note->id));
@@ -2144,30 +2168,6 @@ TEST_F(LeaveScreensTest, AChangeHeldBackByAnOlderOneGoesAgainAndItsFormShowsIt)
         }
         nav->popToRootViewController(false);
         return notes;
-    };
-    const auto noteNow = [&](qint64 id) {
-        LeaveNoteModel note;
-        for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
-            if (row.status() && row.status()->id == id) {
-                note = *row.status();
-            }
-        }
-        nav->popToRootViewController(false);
-        return note;
-    };
-    // What the service holds of the note's reason.
-    const auto heldRemark = [this](qint64 id) {
-        return server.handler(16, 6)({{"context", QVariantMap{{"id", id}}}})
-            .value("remark")
-            .toString();
-    };
-    const auto openOn = [&](const LeaveNoteModel& note) {
-        auto* form = qobject_cast<ParentLeaveFormScreen*>(
-            Storyboard::instantiate("AskForLeaveBarSB", "WriteAskForLeaveBarController"));
-        form->setModelStatus(note);
-        form->setAskForeLeaveType(1);
-        nav->pushViewController(form, false);
-        return QPointer<ParentLeaveFormScreen>(form);
     };
     enum class Then { NoForm, FormUntouched, FormTyped };
     struct Case {
@@ -2271,29 +2271,6 @@ TEST_F(LeaveScreensTest, AChangeHeldOverARestartShowsOnItsFormUntilItCanLandNoMo
 {
     logIn("parent");
     const auto store = server.handler(16, 3);
-    const auto noteNow = [&](qint64 id) {
-        LeaveNoteModel note;
-        for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
-            if (row.status() && row.status()->id == id) {
-                note = *row.status();
-            }
-        }
-        nav->popToRootViewController(false);
-        return note;
-    };
-    const auto heldRemark = [this](qint64 id) {
-        return server.handler(16, 6)({{"context", QVariantMap{{"id", id}}}})
-            .value("remark")
-            .toString();
-    };
-    const auto openOn = [&](const LeaveNoteModel& note) {
-        auto* form = qobject_cast<ParentLeaveFormScreen*>(
-            Storyboard::instantiate("AskForLeaveBarSB", "WriteAskForLeaveBarController"));
-        form->setModelStatus(note);
-        form->setAskForeLeaveType(1);
-        nav->pushViewController(form, false);
-        return QPointer<ParentLeaveFormScreen>(form);
-    };
     struct Case {
         const char* name;
         bool lands;
